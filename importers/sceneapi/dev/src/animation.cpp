@@ -1,0 +1,7 @@
+#include "animation.h"
+
+namespace qel {
+
+Animation::~Animation() = default;
+
+}  // namespace qel

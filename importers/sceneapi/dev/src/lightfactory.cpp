@@ -1,0 +1,7 @@
+#include "lightfactory.h"
+
+namespace qel {
+
+LightFactory::~LightFactory() = default;
+
+}  // namespace qel

@@ -1,0 +1,7 @@
+#include "lightnode.h"
+
+namespace qel {
+
+LightNode::~LightNode() = default;
+
+}  // namespace qel

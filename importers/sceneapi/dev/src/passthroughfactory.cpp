@@ -1,0 +1,7 @@
+#include "passthroughfactory.h"
+
+namespace qel {
+
+PassThroughFactory::~PassThroughFactory() = default;
+
+}  // namespace qel

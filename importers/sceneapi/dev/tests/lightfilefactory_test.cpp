@@ -1,0 +1,218 @@
+#include "lightfilefactory.h"
+
+#include <clocale>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "passthroughfactory.h"
+#include "nullapi.h"
+#include "qelsceneapi_oo.h"
+#include "sceneapi_version.h"
+
+namespace {
+
+const char kHeader[] =
+    "//---tarsel:dal:7---\n"
+    "//---import:dal:1---\n"
+    "//---id:1---\n"
+    "// This is a Orbenza scene file\n\n";
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string scene_start() {
+  return std::string(kHeader) + "#print \"" + sceneapi_banner() + "\"\nversion 9\n\n";
+}
+
+class FileSink : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/qelsink_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir = pattern;
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+  std::string dir;
+};
+
+TEST_F(FileSink, FreshSceneStartsWithHeaderBannerAndVersion) {
+  const std::string path = dir + "/scene.nyv";
+  {
+    qel::LightFileFactory sink(path);
+    qel::qelSceneapi_oo scene(&sink);
+    scene.begin_group("object");
+    scene.end_group();
+  }
+  const std::string bytes = read_file(path);
+  ASSERT_EQ(bytes.compare(0, scene_start().size(), scene_start()), 0) << bytes;
+  EXPECT_EQ(bytes.substr(scene_start().size()), "\ngroup \"object\" {\n}\n");
+}
+
+TEST_F(FileSink, IdSeedGivesTheHeaderId) {
+  struct Case {
+    std::uint32_t seed;
+    const char* line;
+  };
+  const Case cases[] = {{0, "//---id:1---\n"},
+                        {1, "//---id:2469134---\n"},
+                        {2, "//---id:3703701---\n"},
+                        {4294967295u, "//---id:0---\n"},
+                        {2000000000u, nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.seed);
+    const std::string path = dir + "/id.nyv";
+    {
+      qel::LightFileFactory sink(path);
+      sink.set_id_seed(c.seed);
+      qel::qelSceneapi_oo scene(&sink);
+    }
+    const std::string bytes = read_file(path);
+    const std::size_t start = bytes.find("//---id:");
+    const std::string line = bytes.substr(start, bytes.find('\n', start) - start + 1);
+    if (c.line != nullptr) {
+      EXPECT_EQ(line, c.line);
+    } else {
+      // Wrapping arithmetic with bit 31 cleared.
+      const std::uint32_t id = (c.seed * 1234567u + 1234567u) & 0x7FFFFFFFu;
+      EXPECT_EQ(line, "//---id:" + std::to_string(id) + "---\n");
+    }
+  }
+}
+
+TEST_F(FileSink, UnopenablePathsThrowWithTheQuotedPath) {
+  std::fclose(std::fopen((dir + "/plain").c_str(), "w"));
+  const std::string paths[] = {dir + "/missing/scene.nyv", dir + "/plain/scene.nyv",
+                               dir + "/bad\xff\xfe.nyv"};
+  for (const std::string& path : paths) {
+    try {
+      qel::LightFileFactory sink(path);
+      FAIL() << "opened " << path;
+    } catch (const std::runtime_error& e) {
+      EXPECT_EQ(std::string(e.what()), "could not open file: \"" + path + "\"");
+    }
+  }
+}
+
+TEST_F(FileSink, Utf8PathOpensThatFile) {
+  const std::string path = dir + "/Szene_\xc3\xa4\xc3\xb6_\xe6\x97\xa5\xe6\x9c\xac.nyv";
+  { qel::LightFileFactory sink(path); }
+  EXPECT_TRUE(std::ifstream(path).good());
+  EXPECT_EQ(read_file(path), "");
+}
+
+TEST_F(FileSink, FullDiskIsReportedByCloseAndNotBySilence) {
+  qel::LightFileFactory sink("/dev/full");
+  {
+    qel::qelSceneapi_oo scene(&sink);
+    scene.print(std::string(100000, 'x'));
+  }
+  try {
+    sink.close();
+    FAIL() << "close reported success";
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "could not close file");
+  }
+  EXPECT_EQ(sink.create_api(), nullptr);
+  sink.close();  // a second close does nothing
+}
+
+TEST_F(FileSink, DestructorSwallowsACloseFailure) {
+  EXPECT_NO_THROW({
+    qel::LightFileFactory sink("/dev/full");
+    qel::qelSceneapi_oo scene(&sink);
+    scene.print(std::string(100000, 'x'));
+  });
+}
+
+TEST_F(FileSink, NumbersKeepTheDecimalPointAndTheLocaleComesBack) {
+  if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr) GTEST_SKIP() << "de_DE.UTF-8 missing";
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", 0.5);
+  ASSERT_STREQ(text, "0,5");
+  const std::string path = dir + "/locale.nyv";
+  {
+    qel::LightFileFactory sink(path);
+    qel::qelSceneapi_oo scene(&sink);
+    scene.api()->begin_geometry("mesh");
+    scene.set_parameter("f", 0.5f);
+    scene.set_parameter("d", 0.25);
+    scene.set_parameter("v", qelVector(1.25, -8.125, 0.5));
+    scene.api()->end_geometry();
+    scene.progress("p", 0.5f);
+  }
+  const std::string bytes = read_file(path);
+  EXPECT_NE(bytes.find("\"f\" 0.5,"), std::string::npos) << bytes;
+  EXPECT_NE(bytes.find("\"d\" 0.2500000000000000,"), std::string::npos) << bytes;
+  EXPECT_NE(bytes.find("\"v\" 1.25 -8.125 0.5,"), std::string::npos) << bytes;
+  EXPECT_NE(bytes.find("progress \"p\" 0.500"), std::string::npos) << bytes;
+  EXPECT_EQ(bytes.find(','), bytes.find("\"f\" 0.5,") + 7) << "no decimal comma anywhere";
+  EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "de_DE.UTF-8");
+  std::setlocale(LC_NUMERIC, "C");
+}
+
+// Runs the "-" sink in a child whose standard output and error are pipes.
+TEST(FileSinkStandardOutput, SceneGoesToTheOldStdoutAndLaterPrintsToStderr) {
+  int out_pipe[2];
+  int err_pipe[2];
+  ASSERT_EQ(pipe(out_pipe), 0);
+  ASSERT_EQ(pipe(err_pipe), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    dup2(out_pipe[1], 1);
+    dup2(err_pipe[1], 2);
+    close(out_pipe[0]);
+    close(err_pipe[0]);
+    close(out_pipe[1]);
+    close(err_pipe[1]);
+    {
+      qel::LightFileFactory sink("-");
+      qel::qelSceneapi_oo scene(&sink);
+      std::printf("later on stdout\n");
+      std::fflush(stdout);
+      scene.print("line\r\n");
+    }
+    std::fflush(nullptr);
+    _exit(0);
+  }
+  close(out_pipe[1]);
+  close(err_pipe[1]);
+  auto drain = [](int fd) {
+    std::string text;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<std::size_t>(n));
+    close(fd);
+    return text;
+  };
+  const std::string out = drain(out_pipe[0]);
+  const std::string err = drain(err_pipe[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(out, scene_start() + "#print \"line\r\n\"\n");
+  EXPECT_EQ(err, "later on stdout\n");
+}
+
+TEST(PassThroughSink, HandsOutTheGivenInterfaceAndLeavesItAlive) {
+  NullApi api;
+  {
+    qel::PassThroughFactory sink(&api);
+    EXPECT_EQ(sink.create_api(), &api);
+    sink.begin_scene(nullptr);
+    sink.close();
+  }
+  EXPECT_EQ(api.current_shader(), nullptr);
+}
+
+}  // namespace
