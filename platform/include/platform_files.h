@@ -2,13 +2,18 @@
 // Paths are UTF-8 (wide paths are converted to UTF-8); binary and text mode are the same here.
 #pragma once
 
-#include <cstdio>
-
+#include "platform_errors.h"
 #include "platform_types.h"
+
+#include <cstdio>
 
 #define _O_BINARY 0x8000
 #define _O_TEXT 0x4000
 #define CP_UTF8 65001
+
+#define _S_IFMT 0xF000
+#define _S_IFDIR 0x4000
+#define _S_IFREG 0x8000
 
 int _dup(int fd);
 int _dup2(int fd_from, int fd_to);
@@ -17,7 +22,28 @@ FILE* _fdopen(int fd, const char* mode);
 int _fileno(FILE* stream);
 // Returns the previous mode (_O_BINARY here) or -1 with errno set for a bad descriptor.
 int _setmode(int fd, int mode);
+// Opens a file as fopen does; the 't' flag is dropped. As on Windows a folder is never opened as
+// a file: null with errno EISDIR. Null with errno EINVAL for a null or unconvertible argument.
 FILE* _wfopen(const wchar_t* path, const wchar_t* mode);
+
+// 0 when the path exists (mode 0) and may be written (2), read (4) or both (6); -1 with errno set
+// otherwise, EINVAL for a null path or any other mode.
+int _access(const char* path, int mode);
+
+// The status fields the system reads.
+struct _stat {
+  unsigned short st_mode;  // _S_IFDIR, _S_IFREG or 0 for other kinds, with the permission bits
+  long long st_size;       // bytes
+};
+// 0 and the status of the file or folder at path; -1 with errno set when it cannot be read
+// (EINVAL for a null or unconvertible argument).
+int _wstat(const wchar_t* path, struct _stat* buffer);
+
+// Creates one folder (no parent level) with the default permissions. FALSE with the last error
+// ERROR_ALREADY_EXISTS when the path exists, ERROR_PATH_NOT_FOUND when its parent does not,
+// ERROR_ACCESS_DENIED when it may not be made, ERROR_INVALID_PARAMETER for a null path.
+// The security attributes are ignored.
+BOOL CreateDirectoryA(LPCSTR path, LPSECURITY_ATTRIBUTES attributes);
 
 // Code page conversion; only CP_UTF8 is supported. A length of -1 means NUL-terminated (the
 // terminator is converted and counted). With an output size of 0 the needed size is returned.

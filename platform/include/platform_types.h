@@ -18,6 +18,16 @@ typedef BYTE* LPBYTE;
 typedef DWORD* LPDWORD;
 typedef void* LPVOID;
 typedef void* HANDLE;
+typedef std::intptr_t INT_PTR;
+typedef std::uintptr_t ULONG_PTR;
+
+// Security descriptors mean nothing here; every object gets the default security.
+struct SECURITY_ATTRIBUTES {
+  DWORD nLength;
+  LPVOID lpSecurityDescriptor;
+  BOOL bInheritHandle;
+};
+typedef SECURITY_ATTRIBUTES* LPSECURITY_ATTRIBUTES;
 
 #ifndef TRUE
 #define TRUE 1

@@ -3,4 +3,9 @@
 #pragma once
 
 #include "platform_types.h"
+#include "platform_errors.h"
 #include "platform_files.h"
+#include "platform_modules.h"
+#include "platform_process.h"
+#include "platform_registry.h"
+#include "platform_time.h"

@@ -1,10 +1,11 @@
 #include "platform_files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <string>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 int _dup(int fd) { return ::dup(fd); }
 
@@ -115,25 +116,108 @@ int WideCharToMultiByte(UINT code_page, DWORD /*flags*/, const wchar_t* text, in
   return static_cast<int>(encoded.size());
 }
 
+namespace {
+
+// The UTF-8 form of a wide path; false for a null or unconvertible one.
+bool narrow_path(const wchar_t* path, std::string& out) {
+  if (path == nullptr) return false;
+  const int size = WideCharToMultiByte(CP_UTF8, 0, path, -1, nullptr, 0, nullptr, nullptr);
+  if (size <= 0) return false;
+  out.assign(static_cast<std::size_t>(size), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, path, -1, out.data(), size, nullptr, nullptr);
+  out.pop_back();
+  return true;
+}
+
+}  // namespace
+
 FILE* _wfopen(const wchar_t* path, const wchar_t* mode) {
-  if (path == nullptr || mode == nullptr) {
+  std::string narrow;
+  std::string narrow_mode;
+  if (!narrow_path(path, narrow) || !narrow_path(mode, narrow_mode)) {
     errno = EINVAL;
     return nullptr;
   }
-  const int path_size = WideCharToMultiByte(CP_UTF8, 0, path, -1, nullptr, 0, nullptr, nullptr);
-  const int mode_size = WideCharToMultiByte(CP_UTF8, 0, mode, -1, nullptr, 0, nullptr, nullptr);
-  if (path_size <= 0 || mode_size <= 0) {
-    errno = EINVAL;
-    return nullptr;
-  }
-  std::string narrow_path(static_cast<std::size_t>(path_size), '\0');
-  std::string narrow_mode(static_cast<std::size_t>(mode_size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, path, -1, narrow_path.data(), path_size, nullptr, nullptr);
-  WideCharToMultiByte(CP_UTF8, 0, mode, -1, narrow_mode.data(), mode_size, nullptr, nullptr);
   // The 'b' and 't' flags mean nothing here; fopen accepts 'b' and ignores it.
   std::string posix_mode;
   for (char c : narrow_mode) {
-    if (c != '\0' && c != 't') posix_mode += c;
+    if (c != 't') posix_mode += c;
   }
-  return std::fopen(narrow_path.c_str(), posix_mode.c_str());
+  FILE* stream = std::fopen(narrow.c_str(), posix_mode.c_str());
+  if (stream == nullptr) return nullptr;
+  struct stat status {};
+  if (::fstat(::fileno(stream), &status) == 0 && S_ISDIR(status.st_mode)) {
+    std::fclose(stream);
+    errno = EISDIR;
+    return nullptr;
+  }
+  return stream;
+}
+
+int _access(const char* path, int mode) {
+  int posix_mode;
+  switch (mode) {
+    case 0:
+      posix_mode = F_OK;
+      break;
+    case 2:
+      posix_mode = W_OK;
+      break;
+    case 4:
+      posix_mode = R_OK;
+      break;
+    case 6:
+      posix_mode = R_OK | W_OK;
+      break;
+    default:
+      posix_mode = -1;
+      break;
+  }
+  if (path == nullptr || posix_mode < 0) {
+    errno = EINVAL;
+    return -1;
+  }
+  return ::access(path, posix_mode) == 0 ? 0 : -1;
+}
+
+int _wstat(const wchar_t* path, struct _stat* buffer) {
+  std::string narrow;
+  if (!narrow_path(path, narrow) || buffer == nullptr) {
+    errno = EINVAL;
+    return -1;
+  }
+  struct stat status {};
+  if (::stat(narrow.c_str(), &status) != 0) return -1;
+  unsigned short kind = 0;
+  if (S_ISDIR(status.st_mode)) kind = _S_IFDIR;
+  if (S_ISREG(status.st_mode)) kind = _S_IFREG;
+  buffer->st_mode = static_cast<unsigned short>(kind | (status.st_mode & 0777));
+  buffer->st_size = static_cast<long long>(status.st_size);
+  return 0;
+}
+
+BOOL CreateDirectoryA(LPCSTR path, LPSECURITY_ATTRIBUTES /*attributes*/) {
+  if (path == nullptr) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  if (::mkdir(path, 0777) == 0) return TRUE;
+  switch (errno) {
+    case EEXIST:
+      SetLastError(ERROR_ALREADY_EXISTS);
+      break;
+    case ENOENT:
+    case ENOTDIR:
+      SetLastError(ERROR_PATH_NOT_FOUND);
+      break;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      SetLastError(ERROR_ACCESS_DENIED);
+      break;
+    default:
+      SetLastError(ERROR_GEN_FAILURE);
+      break;
+  }
+  return FALSE;
 }

@@ -1,0 +1,285 @@
+#include "log.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <regex>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::uintmax_t kMiB = 1024 * 1024;
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) {
+      lines.push_back(text.substr(start) + "<no line end>");
+      break;
+    }
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
+}
+
+// The log is opened once per process and its milliseconds count from the first line, so every
+// scenario logs in a child process of its own (a death test that exits normally) and the test
+// then reads the file the child left.
+class LogFile : public ::testing::Test {
+ protected:
+  LogFile() {
+    std::string pattern = (fs::temp_directory_path() / "qel_log_XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary folder");
+    folder_ = pattern;
+    fs::create_directories(folder_ / "resources");
+    std::ofstream(folder_ / "orbenza") << "program\n";
+    remember("TARSEL_REGISTRY_HKCU", (folder_ / "hkcu.reg").string());
+    remember("TARSEL_REGISTRY_HKLM", (folder_ / "hklm.reg").string());
+  }
+  ~LogFile() override {
+    for (const auto& [name, value] : saved_) {
+      if (value) {
+        ::setenv(name.c_str(), value->c_str(), 1);
+      } else {
+        ::unsetenv(name.c_str());
+      }
+    }
+    fs::remove_all(folder_);
+  }
+
+  void remember(const std::string& name, const std::string& value) {
+    const char* old = std::getenv(name.c_str());
+    saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+    ::setenv(name.c_str(), value.c_str(), 1);
+  }
+
+  void register_installation() const {
+    std::ofstream(folder_ / "hkcu.reg")
+        << "Windows Registry Editor Version 5.00\r\n\r\n"
+        << "[HKEY_CURRENT_USER\\SOFTWARE\\Tarsel\\Orbenza 11]\r\n"
+        << "\"BinName\"=\"" << (folder_ / "orbenza").string() << "\"\r\n"
+        << "\"ResourceFolder\"=\"" << (folder_ / "resources").string() << "\"\r\n";
+  }
+
+  fs::path log_path() const { return folder_ / "resources" / "sceneapi.log"; }
+
+  std::string read_log() const {
+    std::ifstream in(log_path(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+
+  fs::path folder_;
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+const std::regex kLine(R"(([^:]+):(\d+) - (\d\d):(\d\d):(\d\d)\.(\d\d\d) ([A-Z0-9]+):  (.*))");
+
+TEST_F(LogFile, LargeLogStartsAfreshAndASmallOneIsAppendedTo) {
+  register_installation();
+  struct Case {
+    const char* name;
+    std::optional<std::uintmax_t> size;
+    bool fresh;
+  };
+  const Case cases[] = {
+      {"no log yet", std::nullopt, true},
+      {"1 KiB", 1024, false},
+      {"one byte below 20 MiB", 20 * kMiB - 1, false},
+      {"exactly 20 MiB", 20 * kMiB, true},
+      {"25 MiB", 25 * kMiB, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(log_path());
+    if (c.size) {
+      std::ofstream(log_path()) << "old line\n";
+      fs::resize_file(log_path(), *c.size);
+    }
+    EXPECT_EXIT(
+        {
+          QEL_LOG(LL_WARNING) << "new line";
+          std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    const std::uintmax_t size = fs::file_size(log_path());
+    std::ifstream in(log_path(), std::ios::binary);
+    std::string head(8, '\0');
+    in.read(head.data(), 8);
+    if (c.fresh) {
+      EXPECT_LT(size, 100u);
+      EXPECT_NE(head, "old line");
+    } else {
+      EXPECT_GT(size, *c.size);
+      EXPECT_EQ(head, "old line");
+    }
+    in.seekg(-static_cast<std::streamoff>(std::min<std::uintmax_t>(size, 60)), std::ios::end);
+    const std::string tail((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(tail.find("WARNING:  new line\n"), std::string::npos) << tail;
+  }
+}
+
+TEST_F(LogFile, LinesCarryTheSourceBaseNameLineTimeAndLevel) {
+  register_installation();
+  EXPECT_EXIT(
+      {
+        QEL_LOG(LL_DEBUG4) << "at line " << __LINE__;
+        FILELog().begin_line(LL_WARNING, "C:\\work\\src\\orbenzalive_loader.cpp", 42) << "NO shared handle";
+        FILELog().begin_line(LL_ERROR, "/home/someone/src/orbenzalive_loader.cpp", 1234) << "slash";
+        FILELog().begin_line(LL_INFO, "folder\\mixed/base.cpp", 7) << "mixed";
+        FILELog().begin_line(LL_DEBUG, "plain.cpp", 0) << "";
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+  const std::vector<std::string> lines = lines_of(read_log());
+  ASSERT_EQ(lines.size(), 5u) << read_log();
+  struct Expected {
+    const char* source;
+    const char* line;
+    const char* level;
+    const char* text;
+  };
+  const Expected expected[] = {
+      {"log_test.cpp", nullptr, "DEBUG4", nullptr},
+      {"orbenzalive_loader.cpp", "42", "WARNING", "NO shared handle"},
+      {"orbenzalive_loader.cpp", "1234", "ERROR", "slash"},
+      {"base.cpp", "7", "INFO", "mixed"},
+      {"plain.cpp", "0", "DEBUG", ""},
+  };
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    SCOPED_TRACE(lines[i]);
+    std::smatch parts;
+    ASSERT_TRUE(std::regex_match(lines[i], parts, kLine));
+    EXPECT_EQ(parts[1], expected[i].source);
+    EXPECT_EQ(parts[7], expected[i].level);
+    EXPECT_LT(std::stoi(parts[3]), 24);
+    EXPECT_LT(std::stoi(parts[4]), 60);
+    EXPECT_LT(std::stoi(parts[5]), 60);
+    if (expected[i].text != nullptr) {
+      EXPECT_EQ(parts[2], expected[i].line);
+      EXPECT_EQ(parts[8], expected[i].text);
+    } else {
+      EXPECT_EQ(parts[8], "at line " + parts[2].str()) << "the statement's own line";
+    }
+  }
+  std::smatch first;
+  ASSERT_TRUE(std::regex_match(lines[0], first, kLine));
+  EXPECT_EQ(first[6], "000") << "the first line of a process";
+}
+
+TEST_F(LogFile, LevelsAreFilteredBeforeTheFileIsOpened) {
+  register_installation();
+  const std::string log = log_path().string();
+  EXPECT_EXIT(
+      {
+        bool evaluated = false;
+        const auto touch = [&evaluated] {
+          evaluated = true;
+          return "evaluated";
+        };
+        QEL_LOG(LL_NONE) << touch();
+        if (evaluated || fs::exists(log)) std::exit(1);
+        FILELog::level_threshold = LL_WARNING;
+        QEL_LOG(LL_INFO) << touch();
+        if (evaluated || fs::exists(log)) std::exit(2);
+        // A statement that is not carried out must still pair with an else of its own.
+        if (!evaluated)
+          QEL_LOG(LL_WARNING) << "kept";
+        else
+          std::exit(3);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+  const std::vector<std::string> lines = lines_of(read_log());
+  ASSERT_EQ(lines.size(), 1u);
+  std::smatch parts;
+  ASSERT_TRUE(std::regex_match(lines[0], parts, kLine));
+  EXPECT_EQ(parts[7], "WARNING");
+  EXPECT_EQ(parts[8], "kept");
+}
+
+TEST_F(LogFile, WithoutAnInstallationNothingIsLoggedOrSaidAndTheNextStatementTriesAgain) {
+  EXPECT_EXIT(
+      {
+        QEL_LOG(LL_ERROR) << "lost";
+        if (Output2FILE::log_file() != nullptr) std::exit(1);
+        register_installation();
+        QEL_LOG(LL_ERROR) << "kept";
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "^$");
+  const std::vector<std::string> lines = lines_of(read_log());
+  ASSERT_EQ(lines.size(), 1u);
+  std::smatch parts;
+  ASSERT_TRUE(std::regex_match(lines[0], parts, kLine));
+  EXPECT_EQ(parts[8], "kept");
+  EXPECT_EQ(parts[6], "000") << "a statement that logged nothing started no clock";
+}
+
+TEST_F(LogFile, ALogThatCannotBeOpenedIsReportedAtEveryStatement) {
+  register_installation();
+  struct Case {
+    const char* name;
+    bool folder;  // else a link into a missing folder
+    const char* message;
+  };
+  const Case cases[] = {
+      {"a folder in the way", true, "Is a directory"},
+      {"a link into a missing folder", false, "No such file or directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(log_path());
+    if (c.folder) {
+      fs::create_directory(log_path());
+    } else {
+      fs::create_symlink(folder_ / "missing" / "sceneapi.log", log_path());
+    }
+    const std::string report = std::string("could not open log file:\nopening log: ") + c.message + "\n";
+    EXPECT_EXIT(
+        {
+          QEL_LOG(LL_WARNING) << "first";
+          QEL_LOG(LL_WARNING) << "second";
+          std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "^" + report + report + "$");
+  }
+}
+
+TEST(Log, LevelNames) {
+  const char* const names[] = {"ERROR", "WARNING", "INFO", "DEBUG", "DEBUG1", "DEBUG2", "DEBUG3", "DEBUG4", "NONE"};
+  for (int level = LL_ERROR; level <= LL_NONE; ++level) EXPECT_STREQ(log_level_name(level), names[level]);
+  EXPECT_STREQ(log_level_name(-1), "UNKNOWN");
+  EXPECT_STREQ(log_level_name(9), "UNKNOWN");
+}
+
+TEST(Log, MillisecondsCountFromTheFirstTick) {
+  struct Case {
+    const char* name;
+    DWORD first;
+    DWORD now;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"the first line", 1000, 1000, "12:00:00.000"},
+      {"1500 ms later", 1000, 2500, "12:00:00.500"},
+      {"across the tick count's wrap", 0xFFFFFF00u, 0x00000100u, "12:00:00.512"},
+      {"a difference past 2^31 keeps its sign", 0, 0x80000000u + 500u, "12:00:00.-148"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(log_time_text("12:00:00", c.first, c.now), c.expected);
+  }
+}
+
+}  // namespace

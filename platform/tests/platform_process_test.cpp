@@ -1,0 +1,117 @@
+#include "mark_watch.h"
+#include "windows.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+namespace {
+
+std::wstring wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
+
+class Process : public ::testing::Test {
+ protected:
+  Process() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "qel_process_XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary folder");
+    folder_ = pattern;
+    if (const char* old = std::getenv("QEL_MARK_DIR")) old_ = old;
+    ::setenv("QEL_MARK_DIR", folder_.c_str(), 1);
+  }
+  ~Process() override {
+    // Whatever happened, let a started mark program end.
+    std::ofstream(folder_ / "release") << "go\n";
+    if (old_) {
+      ::setenv("QEL_MARK_DIR", old_->c_str(), 1);
+    } else {
+      ::unsetenv("QEL_MARK_DIR");
+    }
+    if (std::filesystem::exists(folder_ / "started")) marks::wait_for_file(folder_ / "done", 2000);
+    std::filesystem::remove_all(folder_);
+  }
+
+  static BOOL start(const std::wstring& program, PROCESS_INFORMATION& information,
+                    LPWSTR command_line = nullptr, BOOL inherit = FALSE) {
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    return CreateProcessW(program.c_str(), command_line, nullptr, nullptr, inherit, 0, nullptr, nullptr,
+                          &startup, &information);
+  }
+
+  std::filesystem::path folder_;
+  std::optional<std::string> old_;
+};
+
+TEST_F(Process, StartedProgramRunsDetachedAndIsCollectedWhenItEnds) {
+  // A descriptor the host holds open (not close-on-exec) must not reach the program, even when
+  // handles are to be inherited.
+  int host_pipe[2];
+  ASSERT_EQ(::pipe(host_pipe), 0);
+  PROCESS_INFORMATION information{};
+  // The program waits for its release, so CreateProcessW returning proves that it did not wait.
+  ASSERT_TRUE(start(wide(QEL_MARK_PROGRAM), information, nullptr, TRUE));
+  EXPECT_TRUE(CloseHandle(information.hProcess));
+  EXPECT_TRUE(CloseHandle(information.hThread));
+  EXPECT_FALSE(CloseHandle(information.hProcess)) << "a second close";
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+
+  const std::optional<marks::Started> started = marks::read_started(folder_);
+  ASSERT_TRUE(started.has_value());
+  EXPECT_EQ(static_cast<DWORD>(started->pid), information.dwProcessId);
+  EXPECT_EQ(started->session, started->pid) << "a session of its own";
+  EXPECT_EQ(started->descriptors, 0) << "only standard input, output and error are shared";
+  const char state = marks::process_state(started->pid);
+  EXPECT_TRUE(state != 0 && state != 'Z') << "still running while it waits, state " << state;
+
+  std::ofstream(folder_ / "release") << "go\n";
+  ASSERT_TRUE(marks::wait_for_file(folder_ / "done"));
+  EXPECT_TRUE(marks::wait_until_gone(started->pid)) << "the ended program is collected, no zombie";
+  ::close(host_pipe[0]);
+  ::close(host_pipe[1]);
+}
+
+TEST_F(Process, ProgramsThatCannotStartAndUnsupportedArgumentsFail) {
+  const std::filesystem::path plain = folder_ / "plain.txt";
+  std::ofstream(plain) << "not a program\n";
+  ::chmod(plain.c_str(), 0644);
+  wchar_t command_line[] = L"program argument";
+  struct Case {
+    const char* name;
+    std::wstring program;
+    LPWSTR command_line;
+    DWORD error;
+  };
+  const Case cases[] = {
+      {"missing program", wide((folder_ / "absent").string()), nullptr, ERROR_FILE_NOT_FOUND},
+      {"file without execute permission", wide(plain.string()), nullptr, ERROR_ACCESS_DENIED},
+      {"folder", wide(folder_.string()), nullptr, ERROR_ACCESS_DENIED},
+      {"empty path", L"", nullptr, ERROR_FILE_NOT_FOUND},
+      {"command line", wide(QEL_MARK_PROGRAM), command_line, ERROR_NOT_SUPPORTED},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PROCESS_INFORMATION information{};
+    SetLastError(0);
+    EXPECT_FALSE(start(c.program, information, c.command_line));
+    EXPECT_EQ(GetLastError(), c.error);
+    EXPECT_EQ(information.hProcess, nullptr);
+  }
+  STARTUPINFOW startup{};
+  PROCESS_INFORMATION information{};
+  EXPECT_FALSE(CreateProcessW(nullptr, nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &information));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+  EXPECT_FALSE(CreateProcessW(wide(QEL_MARK_PROGRAM).c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr,
+                              nullptr, nullptr, &information));
+  EXPECT_FALSE(CloseHandle(nullptr));
+  EXPECT_FALSE(std::filesystem::exists(folder_ / "started")) << "nothing was started";
+  for (int waited = 0; waited < 20000 && marks::zombie_children() != 0; waited += 10) ::usleep(10000);
+  EXPECT_EQ(marks::zombie_children(), 0) << "failed starts leave no zombie";
+}
+
+}  // namespace
