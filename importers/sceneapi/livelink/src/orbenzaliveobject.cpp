@@ -1,0 +1,7 @@
+#include "orbenzaliveobject.h"
+
+#include <new>
+
+extern "C" LiveLinkObject* orbenza_live_initialize() {
+  return new (std::nothrow) live::OrbenzaLiveObject();
+}

@@ -1,0 +1,559 @@
+// The live-link sink through the real live-link library and real renderer stand-in processes on
+// loopback: choice, launch, connection, the scene on the wire, failures and faults.
+#include "api_set.h"
+#include "lightfilefactory.h"
+#include "livelinkobject.h"
+#include "livetest_support.h"
+#include "orbenzalive_loader.h"
+#include "qelsceneapi_oo.h"
+#include "repeatlinkfactory.h"
+
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+const char* const kFileHeader =
+    "//---tarsel:dal:7---\n//---import:dal:1---\n//---id:1---\n// This is a Orbenza scene file\n\n";
+
+// A scene that reaches blocks, parameters of several types, binary arrays, a numbered and an
+// inline shader, ids, flags and message lines. `floats` sizes one binary array (4 bytes each), so
+// a test can make the stream as long as it needs.
+void write_scene(qel::qelSceneapi_oo& scene, std::size_t floats) {
+  qelScene_api* api = scene.api();
+  scene.begin_group("object");
+  const std::uint32_t diffuse = scene.begin_shader("qel_diffuse");
+  scene.set_parameter("diffuse", qelColor(0.5f, 0.25f, 1.25f));
+  scene.end_shader();
+  api->begin_material("red", false);
+  api->assign_shader_id(0, static_cast<int>(diffuse));
+  api->end_material();
+  api->begin_object("box", true);
+  scene.new_id();
+  qelMatrix placement;
+  placement.m[12] = -8.125;
+  scene.set_transform(placement, true);
+  api->use_material("red");
+  api->begin_geometry("mesh");
+  scene.set_array("points", std::vector<float>(floats, 0.5f));
+  scene.set_array("triangles", std::vector<int>{0, 1, 2});
+  scene.set_vec3_array("colors", {0.5f, 0.25f, 1.25f});
+  scene.set_parameter("label", std::string("a box"));
+  api->push_shader();
+  api->begin_shader(nullptr, "qel_plastic_simple");
+  api_set_float(api, "roughness", 0.25f);
+  api->end_shader();
+  ShaderBuffer* plastic = api->current_shader();
+  api->pop_shader();
+  api->inline_parameter("surface", plastic);
+  api->end_geometry();
+  api->end_object();
+  scene.set_flags(0x8400);
+  scene.progress("done", 0.5f);
+  scene.print("all written");
+  scene.error("one error line");
+  scene.end_group();
+}
+
+bool library_loaded() {
+  void* handle = ::dlopen(QEL_LIVELINK_LIBRARY, RTLD_LAZY | RTLD_NOLOAD);
+  if (handle == nullptr) return false;
+  ::dlclose(handle);
+  return true;
+}
+
+double seconds_since(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+class LiveLinkTest : public ::testing::Test {
+ protected:
+  LiveLinkTest() {
+    livetest::write_file(not_a_program_, "not a program\n");
+    // A SIGPIPE raised in the host must end this process, even when the caller ignored it.
+    std::signal(SIGPIPE, SIG_DFL);
+  }
+  ~LiveLinkTest() override {
+    live_release();
+    livetest::kill_announced(state_);
+  }
+
+  // Registers the renderer of major 11 with the port range; its program is the stand-in, or a
+  // file that exists but cannot be started.
+  void register_renderer(bool startable) {
+    livetest::Installation installation;
+    installation.bin_name = startable ? livetest::standin_program() : not_a_program_;
+    installation.bin_folder = livetest::folder_of(QEL_LIVELINK_LIBRARY);
+    installation.resource_folder = resources_;
+    installation.first_port = ports_.first();
+    installation.last_port = ports_.last();
+    registry_.write({installation});
+  }
+
+  std::string range() const {
+    return std::to_string(ports_.first()) + "-" + std::to_string(ports_.last());
+  }
+
+  livetest::TempDir dir_;
+  std::string state_ = dir_.make_dir("state");
+  std::string resources_ = dir_.make_dir("resources");
+  std::string not_a_program_ = dir_.path() + "/not-a-program";
+  livetest::PortRange ports_{4};
+  livetest::TestRegistry registry_{dir_};
+  livetest::ScopedEnv standin_dir_{"ORBENZA_STANDIN_DIR", state_};
+};
+
+// The stand-in that a sink with these settings connects to (0: none or several), and whether the
+// sink matched by name. The sink sends an empty scene, which the stand-in then shows.
+pid_t connect_and_close(int min, int max, const std::string& name, bool use_any,
+                        const std::vector<const livetest::Standin*>& standins,
+                        bool* matched = nullptr) {
+  std::vector<std::size_t> before;
+  for (const livetest::Standin* standin : standins) before.push_back(standin->scenes().size());
+  qel::RepeatLinkFactory sink;
+  sink.set_version_range(min, max);
+  sink.set_scene_name(name);
+  sink.set_use_any_instance(use_any);
+  sink.set_retries(1);  // never wait for a launch here
+  if (sink.create_api() == nullptr) return 0;
+  if (matched != nullptr) *matched = sink.matched_by_name();
+  sink.close();
+  pid_t reached = 0;
+  for (std::size_t i = 0; i < standins.size(); ++i) {
+    if (standins[i]->scenes().size() == before[i]) continue;
+    if (reached != 0) return 0;
+    reached = standins[i]->pid();
+  }
+  return reached;
+}
+
+TEST_F(LiveLinkTest, SceneArrivesCompleteAndEqualToTheFileSinkOutput) {
+  register_renderer(true);
+  livetest::Standin standin(state_, {"--ports", range()});
+  ASSERT_TRUE(standin.running());
+  {
+    qel::RepeatLinkFactory sink;
+    sink.set_version_range(11, 11);
+    sink.set_use_any_instance(true);
+    {
+      qel::qelSceneapi_oo scene(&sink);
+      ASSERT_NE(scene.api(), nullptr) << sink.last_error();
+      write_scene(scene, 1000);
+    }
+    sink.close();
+  }
+  const std::string file = dir_.path() + "/scene.nyv";
+  {
+    qel::LightFileFactory sink(file);
+    qel::qelSceneapi_oo scene(&sink);
+    write_scene(scene, 1000);
+  }
+  const std::string written = livetest::read_file(file);
+  const std::string header = kFileHeader;
+  ASSERT_EQ(written.compare(0, header.size(), header), 0);
+
+  const std::vector<livetest::ReceivedScene> scenes = standin.scenes();
+  ASSERT_EQ(scenes.size(), 1u);
+  EXPECT_EQ(scenes[0].result, "accepted id=1 mode=4 objects=1");
+  EXPECT_TRUE(scenes[0].bytes == written.substr(header.size()))
+      << "received " << scenes[0].bytes.size() << " bytes, the file holds "
+      << written.size() - header.size();
+}
+
+TEST_F(LiveLinkTest, QueryListsTheInstanceAndTheObjectsItReceived) {
+  register_renderer(true);
+  livetest::Standin standin(state_, {"--ports", range(), "--scene-name", "shown"});
+  ASSERT_TRUE(standin.running());
+  {
+    qel::RepeatLinkFactory sink;
+    sink.set_use_any_instance(true);
+    qel::qelSceneapi_oo scene(&sink);
+    ASSERT_NE(scene.api(), nullptr) << sink.last_error();
+    write_scene(scene, 4);
+  }
+  qelQuery_api* query = qel_get_query_api(11, 11);
+  ASSERT_NE(query, nullptr);
+  const char* list = query->instances_xml();
+  ASSERT_NE(list, nullptr);
+  EXPECT_NE(
+      std::string(list).find("<process_id>" + std::to_string(standin.pid()) + "</process_id>"),
+      std::string::npos)
+      << list;
+  EXPECT_FALSE(query->select_instance(standin.pid() + 100000));
+  ASSERT_TRUE(query->select_instance(standin.pid()));
+  const char* scene = query->scene_xml();
+  ASSERT_NE(scene, nullptr);
+  EXPECT_NE(std::string(scene).find("name=\"shown\""), std::string::npos) << scene;
+  EXPECT_NE(std::string(scene).find("<object name=\"box\">"), std::string::npos) << scene;
+  EXPECT_TRUE(query->release_instance());
+  EXPECT_EQ(query->scene_xml(), nullptr) << "no selection after release";
+}
+
+TEST_F(LiveLinkTest, StartsTheRegisteredRendererAndConnectsWithinItsScans) {
+  register_renderer(true);
+  qel::RepeatLinkFactory sink;
+  sink.set_version_range(11, 11);
+  sink.set_use_any_instance(true);
+  sink.set_retry_sleep(200);
+  {
+    qel::qelSceneapi_oo scene(&sink);
+    ASSERT_NE(scene.api(), nullptr) << sink.last_error();
+    write_scene(scene, 4);
+  }
+  sink.close();
+  const std::vector<livetest::Announced> started = livetest::announced_standins(state_);
+  ASSERT_EQ(started.size(), 1u);
+  const std::vector<livetest::ReceivedScene> scenes = livetest::received_scenes(state_);
+  ASSERT_EQ(scenes.size(), 1u);
+  EXPECT_EQ(scenes[0].pid, started[0].pid);
+  EXPECT_EQ(scenes[0].result, "accepted id=1 mode=4 objects=1");
+}
+
+TEST_F(LiveLinkTest, PrefersTheNamedSceneThenAnyInstanceThenAnEmptyScene) {
+  register_renderer(false);
+  livetest::Standin named(
+      state_, {"--ports", range(), "--major", "11", "--scene-name", "want", "--objects", "a"});
+  livetest::Standin other(
+      state_, {"--ports", range(), "--major", "13", "--scene-name", "other", "--objects", "b"});
+  livetest::Standin empty(state_, {"--ports", range(), "--major", "12"});
+  ASSERT_TRUE(named.running() && other.running() && empty.running());
+  const std::vector<const livetest::Standin*> all = {&named, &other, &empty};
+  bool matched = true;
+  // In this order every step leaves what the later ones rely on: the empty one stays empty, and
+  // the named one keeps its name whatever it shows.
+  EXPECT_EQ(connect_and_close(7, 20, "none", false, all, &matched), empty.pid());
+  EXPECT_FALSE(matched);
+  EXPECT_EQ(connect_and_close(7, 20, "none", true, all, &matched), other.pid());
+  EXPECT_FALSE(matched);
+  EXPECT_EQ(connect_and_close(7, 20, "want", true, all, &matched), named.pid());
+  EXPECT_TRUE(matched);
+}
+
+TEST_F(LiveLinkTest, RespectsTheRangeOfMajors) {
+  register_renderer(false);
+  livetest::Standin eleven(
+      state_, {"--ports", range(), "--major", "11", "--scene-name", "want", "--objects", "a"});
+  livetest::Standin twelve(
+      state_, {"--ports", range(), "--major", "12", "--scene-name", "want", "--objects", "a"});
+  ASSERT_TRUE(eleven.running() && twelve.running());
+  EXPECT_EQ(connect_and_close(11, 11, "want", false, {&eleven, &twelve}), eleven.pid());
+  EXPECT_EQ(connect_and_close(7, 20, "want", false, {&eleven, &twelve}), twelve.pid());
+  qel::RepeatLinkFactory beyond;
+  beyond.set_version_range(13, 20);
+  beyond.set_use_any_instance(true);
+  EXPECT_FALSE(beyond.instance_available());
+}
+
+TEST_F(LiveLinkTest, SecondCreateApiReturnsTheSameInterfaceAndCloseUnloads) {
+  register_renderer(true);
+  livetest::Standin standin(state_, {"--ports", range()});
+  ASSERT_TRUE(standin.running());
+  qel::RepeatLinkFactory sink;
+  sink.set_use_any_instance(true);
+  qelScene_api* first = sink.create_api();
+  ASSERT_NE(first, nullptr) << sink.last_error();
+  EXPECT_EQ(sink.create_api(), first);
+  EXPECT_TRUE(library_loaded());
+  EXPECT_TRUE(standin.scenes().empty()) << "the scene ends only with the link";
+  sink.close();
+  EXPECT_FALSE(library_loaded());
+  ASSERT_EQ(standin.scenes().size(), 1u);
+  EXPECT_EQ(standin.scenes()[0].result, "accepted id=1 mode=4 objects=0");
+  sink.close();  // a closed sink closes nothing more
+
+  // A closed sink connects again, with its own id.
+  sink.set_id(7);
+  ASSERT_NE(sink.create_api(), nullptr) << sink.last_error();
+  sink.close();
+  ASSERT_EQ(standin.scenes().size(), 2u);
+  EXPECT_EQ(standin.scenes()[1].result, "accepted id=7 mode=4 objects=0");
+}
+
+TEST_F(LiveLinkTest, LinkRequestReachesTheConnectedRenderer) {
+  register_renderer(true);
+  livetest::Standin standin(state_, {"--ports", range()});
+  ASSERT_TRUE(standin.running());
+  qel::RepeatLinkFactory sink;
+  sink.set_use_any_instance(true);
+  EXPECT_FALSE(sink.link_request(1, 2, 3)) << "no link yet";
+  ASSERT_NE(sink.create_api(), nullptr) << sink.last_error();
+  EXPECT_TRUE(sink.link_request(1, 2, 18446744073709551615ull));
+  EXPECT_EQ(livetest::read_file(state_ + "/link-" + std::to_string(standin.pid()) + "-1"),
+            "1 2 18446744073709551615\n");
+}
+
+TEST_F(LiveLinkTest, PortZeroTriesTheRegisteredRangeWithMode1) {
+  register_renderer(false);
+  livetest::Standin standin(state_, {"--ports", range(), "--report-port", "0"});
+  ASSERT_TRUE(standin.running());
+  qel::RepeatLinkFactory sink;
+  sink.set_use_any_instance(true);
+  ASSERT_NE(sink.create_api(), nullptr) << sink.last_error();
+  EXPECT_EQ(sink.last_error(), "");
+  sink.close();
+  ASSERT_EQ(standin.scenes().size(), 1u);
+  EXPECT_EQ(standin.scenes()[0].result, "accepted id=1 mode=1 objects=0");
+}
+
+TEST_F(LiveLinkTest, NegativePortIsPassedOverAndAFailedLaunchLeavesItsText) {
+  register_renderer(false);
+  livetest::Standin standin(state_, {"--ports", range(), "--report-port", "-1"});
+  ASSERT_TRUE(standin.running());
+  qel::RepeatLinkFactory sink;
+  sink.set_use_any_instance(true);
+  EXPECT_FALSE(sink.instance_available());
+  // No usable instance, the renderer cannot start, and the registered range still answers.
+  ASSERT_NE(sink.create_api(), nullptr) << sink.last_error();
+  EXPECT_EQ(sink.last_error(),
+            "Unabled to launch Orbenza. Please check your Orbenza installation.");
+  sink.close();
+  ASSERT_EQ(standin.scenes().size(), 1u);
+  EXPECT_EQ(standin.scenes()[0].result, "accepted id=1 mode=1 objects=0");
+}
+
+TEST_F(LiveLinkTest, NoQueryInterface) {
+  qel::RepeatLinkFactory sink;  // the registry holds no renderer
+  EXPECT_FALSE(sink.instance_available());
+  EXPECT_EQ(sink.last_error(),
+            "Could not get a query api. Please check your Orbenza installation.\n");
+  EXPECT_EQ(sink.create_api(), nullptr);
+  EXPECT_EQ(
+      sink.last_error(),
+      "Failed to connect. Could not get a query api. Please check your Orbenza installation.\n");
+  qel::qelSceneapi_oo scene(&sink);
+  EXPECT_EQ(scene.api(), nullptr);
+}
+
+TEST_F(LiveLinkTest, NoStartAndNoPortAnswered) {
+  register_renderer(false);
+  qel::RepeatLinkFactory sink;
+  EXPECT_EQ(sink.create_api(), nullptr);
+  EXPECT_EQ(sink.last_error(),
+            "Failed to connect. Could not connect on any known port. Please check your Orbenza "
+            "installation and "
+            "Live Link settings.");
+  EXPECT_TRUE(library_loaded()) << "a failed link keeps the library";
+
+  // A later call tries the whole connection again.
+  livetest::Standin standin(state_, {"--ports", range()});
+  ASSERT_TRUE(standin.running());
+  ASSERT_NE(sink.create_api(), nullptr) << sink.last_error();
+  EXPECT_EQ(sink.last_error(), "");
+}
+
+TEST_F(LiveLinkTest, NoSceneInterface) {
+  const std::string bin = dir_.make_dir("bin");
+  ASSERT_EQ(::symlink(QEL_FAKELIVE_NOSCENE, (bin + "/qelorbenzalive6_64.so").c_str()), 0);
+  livetest::Installation installation;
+  installation.bin_name = not_a_program_;
+  installation.bin_folder = bin;
+  installation.resource_folder = resources_;
+  registry_.write({installation});
+  qel::RepeatLinkFactory sink;
+  EXPECT_EQ(sink.create_api(), nullptr);
+  EXPECT_EQ(
+      sink.last_error(),
+      "Failed to connect. Could not get a scene api. Please check your Orbenza installation.\n");
+}
+
+// The faults below must never hang or kill the host: each transfer returns within a bound, the
+// sink closes cleanly, and this process survives (a SIGPIPE would end it).
+TEST_F(LiveLinkTest, RendererDiesInTheMiddleOfAScene) {
+  register_renderer(false);
+  livetest::Standin standin(state_, {"--ports", range(), "--exit-after", "100000"});
+  ASSERT_TRUE(standin.running());
+  const Clock::time_point start = Clock::now();
+  {
+    qel::RepeatLinkFactory sink;
+    sink.set_use_any_instance(true);
+    qel::qelSceneapi_oo scene(&sink);
+    ASSERT_NE(scene.api(), nullptr) << sink.last_error();
+    for (int i = 0; i < 8; ++i) write_scene(scene, 1 << 18);  // 8 MiB in all
+    scene.api()->render();
+  }
+  EXPECT_LT(seconds_since(start), 20.0);
+  const int status = standin.stop();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3)
+      << "the stand-in ended itself mid-scene";
+  ASSERT_EQ(standin.scenes().size(), 1u);
+  EXPECT_EQ(standin.scenes()[0].result.rfind("incomplete id=1 mode=4", 0), 0u)
+      << standin.scenes()[0].result;
+}
+
+TEST_F(LiveLinkTest, ConnectionClosedInTheMiddleOfAScene) {
+  register_renderer(false);
+  livetest::Standin standin(state_, {"--ports", range(), "--cut-after", "50000"});
+  ASSERT_TRUE(standin.running());
+  const Clock::time_point start = Clock::now();
+  {
+    qel::RepeatLinkFactory sink;
+    sink.set_use_any_instance(true);
+    qel::qelSceneapi_oo scene(&sink);
+    ASSERT_NE(scene.api(), nullptr) << sink.last_error();
+    for (int i = 0; i < 8; ++i) write_scene(scene, 1 << 18);
+  }
+  EXPECT_LT(seconds_since(start), 20.0);
+  ASSERT_EQ(standin.scenes().size(), 1u);
+  EXPECT_EQ(standin.scenes()[0].result.rfind("incomplete id=1 mode=4", 0), 0u)
+      << standin.scenes()[0].result;
+  // The renderer itself goes on: the next transfer arrives.
+  qel::RepeatLinkFactory sink;
+  sink.set_use_any_instance(true);
+  ASSERT_NE(sink.create_api(), nullptr) << sink.last_error();
+}
+
+TEST_F(LiveLinkTest, RendererThatAcceptsAndNeverReads) {
+  register_renderer(false);
+  livetest::Standin standin(state_, {"--ports", range(), "--no-read"});
+  ASSERT_TRUE(standin.running());
+  const Clock::time_point start = Clock::now();
+  {
+    qel::RepeatLinkFactory sink;
+    sink.set_use_any_instance(true);
+    qel::qelSceneapi_oo scene(&sink);
+    ASSERT_NE(scene.api(), nullptr) << sink.last_error();
+    for (int i = 0; i < 16; ++i)
+      write_scene(scene, 1 << 18);  // far more than the socket buffers hold
+  }
+  // One send gives up after its time-out; every later write is dropped at once.
+  EXPECT_LT(seconds_since(start), 15.0);
+  EXPECT_TRUE(standin.scenes().empty());
+}
+
+TEST_F(LiveLinkTest, RendererThatNeverAnswers) {
+  register_renderer(false);
+  livetest::Standin standin(state_, {"--ports", range(), "--reply-delay-ms", "60000"});
+  ASSERT_TRUE(standin.running());
+  const Clock::time_point start = Clock::now();
+  qel::RepeatLinkFactory sink;
+  sink.set_use_any_instance(true);
+  EXPECT_EQ(sink.create_api(), nullptr);
+  EXPECT_EQ(sink.last_error(),
+            "Failed to connect. Could not connect on any known port. Please check your Orbenza "
+            "installation and "
+            "Live Link settings.");
+  EXPECT_LT(seconds_since(start), 30.0) << "one bounded scan and one bounded handshake per port";
+}
+
+TEST_F(LiveLinkTest, SlowRendererWithinTheReplyTime) {
+  register_renderer(false);
+  livetest::Standin standin(state_, {"--ports", range(), "--reply-delay-ms", "300"});
+  ASSERT_TRUE(standin.running());
+  qel::RepeatLinkFactory sink;
+  sink.set_use_any_instance(true);
+  ASSERT_NE(sink.create_api(), nullptr) << sink.last_error();
+  EXPECT_EQ(sink.last_error(), "");
+  sink.close();
+  ASSERT_EQ(standin.scenes().size(), 1u);
+  EXPECT_EQ(standin.scenes()[0].result, "accepted id=1 mode=4 objects=0");
+}
+
+TEST_F(LiveLinkTest, MalformedXmlFromTheRendererLeavesTheSinkWorking) {
+  register_renderer(false);
+  livetest::Standin standin(state_, {"--ports", range(), "--malformed-xml"});
+  ASSERT_TRUE(standin.running());
+  qel::RepeatLinkFactory sink;
+  sink.set_use_any_instance(true);
+  EXPECT_FALSE(sink.instance_available()) << "a description that does not parse is not listed";
+  ASSERT_NE(sink.create_api(), nullptr) << sink.last_error();
+  sink.close();
+  ASSERT_EQ(standin.scenes().size(), 1u);
+  EXPECT_EQ(standin.scenes()[0].result, "accepted id=1 mode=1 objects=0");
+}
+
+// Listeners that are not renderers, on three ports: the first answers with another protocol and
+// closes, the second accepts and says nothing, the third never even accepts.
+class NotRenderers {
+ public:
+  explicit NotRenderers(int first) {
+    for (int i = 0; i < 3; ++i) listeners_.push_back(listen_on(first + i));
+    thread_ = std::thread([this] { serve(); });
+  }
+  ~NotRenderers() {
+    done_ = true;
+    thread_.join();
+    for (int fd : listeners_) ::close(fd);
+  }
+  bool listening() const {
+    return std::all_of(listeners_.begin(), listeners_.end(), [](int fd) { return fd >= 0; });
+  }
+
+ private:
+  static int listen_on(int port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(fd, 8) != 0) {
+      ::close(fd);
+      return -1;
+    }
+    return fd;
+  }
+  void serve() {
+    std::vector<int> held;
+    while (!done_) {
+      for (std::size_t i = 0; i < 2 && i < listeners_.size(); ++i) {
+        const int client = ::accept4(listeners_[i], nullptr, nullptr, SOCK_CLOEXEC);
+        if (client < 0) continue;
+        if (i == 0) {
+          const char reply[] = "HTTP/1.0 400 Bad Request\r\n\r\n";
+          ::send(client, reply, sizeof reply - 1, MSG_NOSIGNAL);
+          ::close(client);
+        } else {
+          held.push_back(client);
+        }
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    for (int fd : held) ::close(fd);
+  }
+
+  std::vector<int> listeners_;
+  std::atomic<bool> done_{false};
+  std::thread thread_;
+};
+
+TEST_F(LiveLinkTest, PortsHeldBySomethingThatIsNotARenderer) {
+  register_renderer(false);
+  NotRenderers others(ports_.first());
+  ASSERT_TRUE(others.listening());
+  const Clock::time_point start = Clock::now();
+  {
+    qel::RepeatLinkFactory sink;
+    sink.set_use_any_instance(true);
+    EXPECT_EQ(sink.create_api(), nullptr);
+    EXPECT_EQ(sink.last_error(),
+              "Failed to connect. Could not connect on any known port. Please check your Orbenza "
+              "installation "
+              "and Live Link settings.");
+  }
+  livetest::Standin standin(state_, {"--ports", range()});
+  ASSERT_TRUE(standin.running());
+  EXPECT_EQ(standin.port(), ports_.last());
+  qel::RepeatLinkFactory sink;
+  sink.set_use_any_instance(true);
+  ASSERT_NE(sink.create_api(), nullptr) << sink.last_error();
+  sink.close();
+  ASSERT_EQ(standin.scenes().size(), 1u);
+  EXPECT_EQ(standin.scenes()[0].result, "accepted id=1 mode=4 objects=0");
+  EXPECT_LT(seconds_since(start), 30.0);
+}
+
+}  // namespace

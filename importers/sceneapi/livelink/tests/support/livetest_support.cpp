@@ -1,0 +1,316 @@
+#include "livetest_support.h"
+
+#include <arpa/inet.h>
+#include <dirent.h>
+#include <fcntl.h>
+#include <ftw.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+extern char** environ;
+
+namespace livetest {
+
+namespace {
+
+int remove_entry(const char* path, const struct stat*, int, struct FTW*) { return ::remove(path); }
+
+bool port_is_free(int port) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return false;
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<std::uint16_t>(port));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  const bool free = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  ::close(fd);
+  return free;
+}
+
+// An abstract local socket name is held exclusively by one socket and released when the holder
+// closes it or dies, so it serves as a lock across processes without leaving a file behind.
+int lock_port(int port) {
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return -1;
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string name = "qel-livetest-port-" + std::to_string(port);
+  std::memcpy(address.sun_path + 1, name.data(), name.size());
+  const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&address), length) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+std::string escape_reg(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\\' || c == '"') out += '\\';
+    out += c;
+  }
+  return out;
+}
+
+std::string dword(int value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "dword:%08x", static_cast<unsigned>(value));
+  return text;
+}
+
+bool starts_with(const std::string& text, const std::string& prefix) {
+  return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+std::vector<std::string> list_dir(const std::string& dir) {
+  std::vector<std::string> names;
+  DIR* handle = ::opendir(dir.c_str());
+  if (handle == nullptr) return names;
+  while (const dirent* entry = ::readdir(handle)) names.emplace_back(entry->d_name);
+  ::closedir(handle);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+}  // namespace
+
+TempDir::TempDir() {
+  const char* base = std::getenv("TMPDIR");
+  std::string pattern =
+      std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/qel-livetest-XXXXXX";
+  std::vector<char> buffer(pattern.begin(), pattern.end());
+  buffer.push_back('\0');
+  if (::mkdtemp(buffer.data()) == nullptr)
+    throw std::runtime_error("cannot create a folder from " + pattern);
+  path_ = buffer.data();
+}
+
+TempDir::~TempDir() { ::nftw(path_.c_str(), remove_entry, 16, FTW_DEPTH | FTW_PHYS); }
+
+std::string TempDir::make_dir(const std::string& name) const {
+  const std::string path = path_ + "/" + name;
+  if (::mkdir(path.c_str(), 0755) != 0 && errno != EEXIST)
+    throw std::runtime_error("cannot create " + path);
+  return path;
+}
+
+ScopedEnv::ScopedEnv(const std::string& name, const std::optional<std::string>& value)
+    : name_(name) {
+  if (const char* old = std::getenv(name.c_str())) old_ = old;
+  if (value) {
+    ::setenv(name.c_str(), value->c_str(), 1);
+  } else {
+    ::unsetenv(name.c_str());
+  }
+}
+
+ScopedEnv::~ScopedEnv() {
+  if (old_) {
+    ::setenv(name_.c_str(), old_->c_str(), 1);
+  } else {
+    ::unsetenv(name_.c_str());
+  }
+}
+
+PortRange::PortRange(int count) : count_(count) {
+  std::mt19937 random(std::random_device{}());
+  // Below the usual ephemeral range, so that outgoing connections do not take them meanwhile.
+  std::uniform_int_distribution<int> base(20000, 30000 - count);
+  for (int attempt = 0; attempt < 500; ++attempt) {
+    const int first = base(random);
+    std::vector<int> locks;
+    bool usable = true;
+    for (int port = first; port < first + count && usable; ++port) {
+      const int lock = lock_port(port);
+      if (lock >= 0) locks.push_back(lock);
+      usable = lock >= 0 && port_is_free(port);
+    }
+    if (usable) {
+      first_ = first;
+      locks_ = std::move(locks);
+      return;
+    }
+    for (int lock : locks) ::close(lock);
+  }
+  throw std::runtime_error("no free range of " + std::to_string(count) + " ports on 127.0.0.1");
+}
+
+PortRange::~PortRange() {
+  for (int lock : locks_) ::close(lock);
+}
+
+TestRegistry::TestRegistry(const TempDir& dir)
+    : hkcu_(dir.path() + "/hkcu.reg"),
+      hklm_(dir.path() + "/hklm.reg"),
+      hkcu_env_("TARSEL_REGISTRY_HKCU", hkcu_),
+      hklm_env_("TARSEL_REGISTRY_HKLM", hklm_) {
+  write({});
+  write_file(hklm_, "Windows Registry Editor Version 5.00\r\n\r\n");
+}
+
+void TestRegistry::write(const std::vector<Installation>& installations) {
+  std::ostringstream out;
+  out << "Windows Registry Editor Version 5.00\r\n\r\n";
+  out << "[HKEY_CURRENT_USER\\SOFTWARE\\Tarsel]\r\n\r\n";
+  for (const Installation& installation : installations) {
+    out << "[HKEY_CURRENT_USER\\SOFTWARE\\Tarsel\\Orbenza " << installation.major << "]\r\n";
+    out << "\"BinName\"=\"" << escape_reg(installation.bin_name) << "\"\r\n";
+    out << "\"BinFolder\"=\"" << escape_reg(installation.bin_folder) << "\"\r\n";
+    out << "\"ResourceFolder\"=\"" << escape_reg(installation.resource_folder) << "\"\r\n";
+    if (installation.first_port)
+      out << "\"LiveLinkPort\"=" << dword(*installation.first_port) << "\r\n";
+    if (installation.last_port)
+      out << "\"LiveLinkMaxPort\"=" << dword(*installation.last_port) << "\r\n";
+    out << "\r\n";
+  }
+  write_file(hkcu_, out.str());
+}
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+void write_file(const std::string& path, const std::string& content, bool executable) {
+  {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << content;
+    if (!out) throw std::runtime_error("cannot write " + path);
+  }
+  ::chmod(path.c_str(), executable ? 0755 : 0644);
+}
+
+bool file_exists(const std::string& path) {
+  struct stat status {};
+  return ::stat(path.c_str(), &status) == 0;
+}
+
+bool wait_for_file(const std::string& path, std::chrono::milliseconds timeout) {
+  const auto end = std::chrono::steady_clock::now() + timeout;
+  while (!file_exists(path)) {
+    if (std::chrono::steady_clock::now() >= end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
+}
+
+std::string folder_of(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "." : path.substr(0, slash);
+}
+
+std::vector<Announced> announced_standins(const std::string& dir) {
+  std::vector<Announced> standins;
+  for (const std::string& name : list_dir(dir)) {
+    if (!starts_with(name, "instance-")) continue;
+    Announced announced;
+    if (std::sscanf(read_file(dir + "/" + name).c_str(), "pid=%d port=%d", &announced.pid,
+                    &announced.port) == 2) {
+      standins.push_back(announced);
+    }
+  }
+  return standins;
+}
+
+std::vector<ReceivedScene> received_scenes(const std::string& dir) {
+  std::vector<ReceivedScene> scenes;
+  for (const std::string& name : list_dir(dir)) {
+    ReceivedScene scene;
+    char suffix[16] = {0};
+    if (std::sscanf(name.c_str(), "scene-%d-%d.%15s", &scene.pid, &scene.number, suffix) != 3)
+      continue;
+    if (std::string(suffix) != "result") continue;
+    const std::string base =
+        dir + "/scene-" + std::to_string(scene.pid) + "-" + std::to_string(scene.number);
+    scene.result = read_file(base + ".result");
+    if (!scene.result.empty() && scene.result.back() == '\n') scene.result.pop_back();
+    scene.bytes = read_file(base + ".nyv");
+    scenes.push_back(scene);
+  }
+  std::sort(scenes.begin(), scenes.end(), [](const ReceivedScene& a, const ReceivedScene& b) {
+    return a.pid != b.pid ? a.pid < b.pid : a.number < b.number;
+  });
+  return scenes;
+}
+
+void kill_announced(const std::string& dir) {
+  for (const Announced& standin : announced_standins(dir)) {
+    // Only a process that is still our (possibly adopted) child is touched: a pid of a stand-in
+    // that has long gone may belong to someone else by now.
+    if (::waitpid(standin.pid, nullptr, WNOHANG) != 0) continue;
+    ::kill(standin.pid, SIGKILL);
+    ::waitpid(standin.pid, nullptr, 0);
+  }
+}
+
+std::string standin_program() { return QEL_RENDERER_STANDIN; }
+
+Standin::Standin(const std::string& dir, const std::vector<std::string>& arguments) : dir_(dir) {
+  std::vector<std::string> argv_text{standin_program(), "--dir", dir};
+  argv_text.insert(argv_text.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& text : argv_text) argv.push_back(text.data());
+  argv.push_back(nullptr);
+  std::vector<char*> envp;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    if (!starts_with(*entry, "ORBENZA_STANDIN_")) envp.push_back(*entry);
+  }
+  envp.push_back(nullptr);
+  if (::posix_spawn(&pid_, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) return;
+  running_ = true;
+  const std::string announcement = dir + "/instance-" + std::to_string(pid_);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (std::chrono::steady_clock::now() < end) {
+    if (file_exists(announcement)) {
+      for (const Announced& standin : announced_standins(dir)) {
+        if (standin.pid == pid_) port_ = standin.port;
+      }
+      return;
+    }
+    if (::waitpid(pid_, &status_, WNOHANG) == pid_) {
+      running_ = false;  // it ended without listening (bad arguments, no free port)
+      return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
+Standin::~Standin() { stop(); }
+
+int Standin::stop() {
+  if (!running_) return status_;
+  ::kill(pid_, SIGKILL);
+  ::waitpid(pid_, &status_, 0);
+  running_ = false;
+  return status_;
+}
+
+std::vector<ReceivedScene> Standin::scenes() const {
+  std::vector<ReceivedScene> own;
+  for (const ReceivedScene& scene : received_scenes(dir_)) {
+    if (scene.pid == pid_) own.push_back(scene);
+  }
+  return own;
+}
+
+}  // namespace livetest

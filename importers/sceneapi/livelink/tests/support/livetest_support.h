@@ -1,0 +1,150 @@
+// What the live-link tests share: temporary folders, environment changes undone at the end,
+// test registry files, reserved port ranges, and renderer stand-in processes that are always
+// killed and reaped.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace livetest {
+
+// A fresh folder below $TMPDIR (or /tmp), removed with everything in it at the end.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& path() const { return path_; }
+  // path() + "/" + name, created as a folder.
+  std::string make_dir(const std::string& name) const;
+
+ private:
+  std::string path_;
+};
+
+// Sets (or, with nothing, removes) an environment variable and restores it at the end.
+class ScopedEnv {
+ public:
+  ScopedEnv(const std::string& name, const std::optional<std::string>& value);
+  ~ScopedEnv();
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  std::string name_;
+  std::optional<std::string> old_;
+};
+
+// `count` consecutive ports on 127.0.0.1 that were free when reserved. Tests in other processes
+// that reserve through this class never get an overlapping range: each port is held by a lock
+// file for the reservation's life.
+class PortRange {
+ public:
+  explicit PortRange(int count);
+  ~PortRange();
+  PortRange(const PortRange&) = delete;
+  PortRange& operator=(const PortRange&) = delete;
+  int first() const { return first_; }
+  int last() const { return first_ + count_ - 1; }
+
+ private:
+  int first_ = 0;
+  int count_ = 0;
+  std::vector<int> locks_;
+};
+
+struct Installation {
+  int major = 11;
+  std::string bin_name;
+  std::string bin_folder;
+  std::string resource_folder;
+  std::optional<int> first_port;
+  std::optional<int> last_port;
+};
+
+// A registry file for the current user's hive with the given installations (and an empty one
+// for the machine's hive), put in force through TARSEL_REGISTRY_HKCU and TARSEL_REGISTRY_HKLM
+// for the object's life. write() may be called again to change it.
+class TestRegistry {
+ public:
+  explicit TestRegistry(const TempDir& dir);
+  void write(const std::vector<Installation>& installations);
+
+ private:
+  std::string hkcu_;
+  std::string hklm_;
+  ScopedEnv hkcu_env_;
+  ScopedEnv hklm_env_;
+};
+
+std::string read_file(const std::string& path);
+void write_file(const std::string& path, const std::string& content, bool executable = false);
+bool file_exists(const std::string& path);
+// Polls for the file until the time-out; true when it appeared.
+bool wait_for_file(const std::string& path, std::chrono::milliseconds timeout);
+
+// The folder of a path ("/a/b/c.so" -> "/a/b").
+std::string folder_of(const std::string& path);
+
+// The process ids of the stand-ins that announced themselves in the folder (instance-<pid>),
+// with their ports.
+struct Announced {
+  pid_t pid = 0;
+  int port = 0;
+};
+std::vector<Announced> announced_standins(const std::string& dir);
+
+// A scene that a stand-in kept: its bytes and its result line.
+struct ReceivedScene {
+  pid_t pid = 0;
+  int number = 0;
+  std::string bytes;
+  std::string result;
+};
+// Every scene with a result file in the folder, ordered by process id and number.
+std::vector<ReceivedScene> received_scenes(const std::string& dir);
+
+// Kills (SIGKILL) and reaps every stand-in announced in the folder that is still a child of this
+// process (a renderer that the code under test started is one, reaped by the platform layer's
+// own waiter if not here).
+void kill_announced(const std::string& dir);
+
+// A renderer stand-in started by the test with its own arguments; killed and reaped at the end.
+class Standin {
+ public:
+  // Starts the stand-in program with --dir <dir> and the arguments, and waits (up to 10 s) until
+  // it announced its port. The environment is this process's without any ORBENZA_STANDIN_
+  // variable, so that only the arguments count.
+  Standin(const std::string& dir, const std::vector<std::string>& arguments);
+  ~Standin();
+  Standin(const Standin&) = delete;
+  Standin& operator=(const Standin&) = delete;
+
+  // True once it announced its port (and until stop).
+  bool running() const { return running_ && port_ != 0; }
+  pid_t pid() const { return pid_; }
+  int port() const { return port_; }
+  // The scenes this stand-in kept.
+  std::vector<ReceivedScene> scenes() const;
+  // Kills and reaps it now (when it is still running); returns its wait status, which shows an
+  // exit of its own if it had ended before.
+  int stop();
+
+ private:
+  std::string dir_;
+  pid_t pid_ = -1;
+  bool running_ = false;
+  int status_ = 0;
+  int port_ = 0;
+};
+
+// Path of the renderer stand-in program.
+std::string standin_program();
+
+}  // namespace livetest

@@ -1,0 +1,45 @@
+// A stand-in for the renderer program: answers the live-link library on a port of its registered
+// range, reads the scenes it receives and keeps them for tests (see standin_config.h and
+// standin_record.h).
+#include "rendererinstallation.h"
+#include "standin_config.h"
+#include "standin_record.h"
+#include "standin_scene.h"
+#include "standin_server.h"
+
+#include <csignal>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv) {
+  std::signal(SIGPIPE, SIG_IGN);
+  const std::vector<std::string> arguments(argv, argv + argc);
+  std::string error;
+  const std::optional<standin::Config> config = standin::read_config(arguments, error);
+  if (!config) {
+    std::fprintf(stderr, "renderer-standin: %s\n", error.c_str());
+    return 2;
+  }
+  int first = config->first_port;
+  int last = config->last_port;
+  if (first == 0 && RendererInstallation::instance().live_link_ports(first, last, config->major,
+                                                                     config->major) != 0) {
+    std::fprintf(stderr, "renderer-standin: no live-link ports registered for major %d\n",
+                 config->major);
+    return 2;
+  }
+  standin::StandinScene scene(*config);
+  standin::StandinRecord record(config->dir);
+  standin::StandinServer server(*config, scene, record);
+  const int port = server.listen(first, last);
+  if (port == 0) {
+    std::fprintf(stderr, "renderer-standin: no free port in %d-%d on 127.0.0.1\n", first, last);
+    return 4;
+  }
+  if (!record.keep_instance(port, config->major)) {
+    std::fprintf(stderr, "renderer-standin: cannot write to the folder %s\n", config->dir.c_str());
+    return 2;
+  }
+  return server.run();
+}
