@@ -1,8 +1,11 @@
-// Writes a small example scene through the scene wrapper: the import module, a group with two
-// objects (one with an inline shader, one with a numbered shader), arrays and a keyed animation.
+// Writes a small example scene through the scene wrapper with every kind of node: the import
+// module, objects with inline and numbered shaders, arrays, a keyed animation, a camera, a triangle
+// object with the general material, a curve set and a vertex-animated mesh, whose qelT file goes
+// into "Animations" beside the scene file.
 // Usage: write_example_scene <file.nyv | ->
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,6 +70,77 @@ void write_floor(qel::qelSceneapi_oo& scene) {
   api->end_object();
 }
 
+// A camera looking at the box from the front, with clipping distances.
+void write_camera(qel::qelSceneapi_oo& scene) {
+  qel::LightCamera camera("Camera001");
+  camera.set_position(0.0f, 1.25f, 8.0f);
+  camera.set_direction(0.0f, -0.125f, -1.0f);
+  camera.set_up(0.0f, 1.0f, 0.0f);
+  camera.set_fov(45.0f);
+  camera.set_clipping(0.5f, 1000.0f);
+  scene.add(camera);
+}
+
+// A textured quad with the general material: a diffuse texture, a specular colour and a bump map.
+void write_panel(qel::qelSceneapi_oo& scene) {
+  auto material = std::make_shared<qel::SmartMaterial>("panel_material");
+  material->set_diffuse_color(0.5f, 0.25f, 0.125f);
+  material->set_diffuse_texture("maps/wood.png");
+  material->set_specular_color(0.25f, 0.25f, 0.25f);
+  material->set_roughness(0.5f);
+  material->set_bump_texture("maps/wood_bump.png");
+  qel::TriangleObject panel("panel");
+  const float corners[4][2] = {{-1, 0}, {1, 0}, {1, 2}, {-1, 2}};
+  for (const auto& c : corners) {
+    panel.add_vertex(c[0], c[1], -2.0f);
+    panel.add_normal(0.0f, 0.0f, 1.0f);
+    panel.add_uv(0.5f * (c[0] + 1.0f), 0.5f * c[1]);
+  }
+  panel.add_triangle(0, 1, 2);
+  panel.add_triangle(0, 2, 3);
+  panel.set_material(material);
+  scene.add(panel);
+}
+
+// Two curves of a hair strand set, with per-point radii and a curve material.
+void write_curves(qel::qelSceneapi_oo& scene) {
+  qel::BezierCurves hair("hair");
+  hair.set_order(4);
+  for (int curve = 0; curve < 2; ++curve) {
+    for (int point = 0; point < 4; ++point) {
+      hair.add_point(0.25f * static_cast<float>(curve), 0.5f * static_cast<float>(point), 0.0f);
+      hair.add_point_radius(0.125f / static_cast<float>(point + 1));
+    }
+    hair.add_curve(4);
+  }
+  auto material = std::make_shared<qel::CurveMaterial>("curve");
+  material->set_color(0.5f, 0.25f, 0.125f);
+  hair.set_material(material);
+  scene.add(hair);
+}
+
+// A triangle that moves over four frames: equal triangles, so all frames go into one qelT file in
+// "3ds max" below the given folder (empty: "Animations" below the renderer's resource folder).
+// When the file cannot be written there, the node writes its frames into the scene instead.
+void write_waving_triangle(qel::qelSceneapi_oo& scene, const std::string& folder) {
+  const int frames = 4;
+  qel::DeformableTriangleAnimation wave("wave", 0.0f, frames * 33 * 0.001f, folder, "3ds max");
+  wave.set_material(std::make_shared<qel::Diffuse>("wave_material"));
+  for (int frame = 0; frame < frames; ++frame) {
+    auto mesh = std::make_shared<qel::TriangleObject>("temp");
+    const float lift = 0.25f * static_cast<float>(frame);
+    mesh->add_vertex(2.0f, 0.0f, 0.0f);
+    mesh->add_vertex(3.0f, 0.0f, 0.0f);
+    mesh->add_vertex(2.5f, 1.0f + lift, 0.0f);
+    for (int i = 0; i < 3; ++i) mesh->add_normal(0.0f, 0.0f, 1.0f);
+    mesh->add_triangle(0, 1, 2);
+    wave.add_frame({mesh, frame});
+    wave.add_timestamp(static_cast<float>(frame * 33));
+  }
+  wave.write_mesh_file();
+  scene.add(wave);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -75,7 +149,13 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
-    auto sink = std::make_shared<qel::LightFileFactory>(argv[1]);
+    const std::string path = argv[1];
+    std::string animations;
+    if (path != "-") {
+      animations = (std::filesystem::absolute(path).parent_path() / "Animations").string();
+      std::filesystem::create_directories(animations);
+    }
+    auto sink = std::make_shared<qel::LightFileFactory>(path);
     {
       qel::qelSceneapi_oo scene(sink.get());
       qel::DefaultRTModule module;
@@ -85,6 +165,10 @@ int main(int argc, char** argv) {
       scene.set_flags(0x8400);
       write_box(scene);
       write_floor(scene);
+      write_camera(scene);
+      write_panel(scene);
+      write_curves(scene);
+      write_waving_triangle(scene, animations);
       scene.end_group();
     }
     sink->close();

@@ -1,0 +1,221 @@
+// Saving an animated qelT mesh (one million triangles, 100 frames of positions and normals)
+// against a plain fwrite of the same bytes in the same run, and what the save allocates.
+#include "meshrecord.h"
+#include "qeltfile.h"
+
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+// Counting allocator: malloc and friends forward to the C library's own and, while `counting` is
+// on, add up the bytes asked for and the peak of the bytes still held. operator new goes through
+// malloc, so it is counted too.
+extern "C" {
+void* __libc_malloc(std::size_t size);
+void* __libc_calloc(std::size_t count, std::size_t size);
+void* __libc_realloc(void* pointer, std::size_t size);
+void __libc_free(void* pointer);
+}
+
+namespace {
+
+std::atomic<bool> counting{false};
+std::atomic<long long> allocated{0};
+std::atomic<long long> live{0};
+std::atomic<long long> peak{0};
+
+void note_allocation(void* pointer) {
+  if (pointer == nullptr || !counting.load(std::memory_order_relaxed)) return;
+  const auto size = static_cast<long long>(malloc_usable_size(pointer));
+  allocated += size;
+  const long long now = live += size;
+  long long high = peak.load();
+  while (now > high && !peak.compare_exchange_weak(high, now)) {
+  }
+}
+
+void note_release(void* pointer) {
+  if (pointer == nullptr || !counting.load(std::memory_order_relaxed)) return;
+  live -= static_cast<long long>(malloc_usable_size(pointer));
+}
+
+}  // namespace
+
+extern "C" {
+void* malloc(std::size_t size) {
+  void* pointer = __libc_malloc(size);
+  note_allocation(pointer);
+  return pointer;
+}
+void* calloc(std::size_t count, std::size_t size) {
+  void* pointer = __libc_calloc(count, size);
+  note_allocation(pointer);
+  return pointer;
+}
+void* realloc(void* old, std::size_t size) {
+  note_release(old);
+  void* pointer = __libc_realloc(old, size);
+  note_allocation(pointer);
+  return pointer;
+}
+void free(void* pointer) {
+  note_release(pointer);
+  __libc_free(pointer);
+}
+}
+
+namespace {
+
+constexpr std::uint32_t kFrames = 100;
+constexpr std::uint32_t kTriangles = 1000000;
+constexpr std::uint32_t kVertices = kTriangles / 2 + 1000;  // a grid: about two triangles per vertex
+
+struct AnimatedMesh {
+  std::vector<std::uint32_t> triangles;
+  std::vector<float> positions;
+  std::vector<float> normals;
+  std::vector<MeshFrame> frames;
+  MeshRecord record;
+
+  AnimatedMesh()
+      : triangles(3ull * kTriangles),
+        positions(3ull * kVertices * kFrames),
+        normals(3ull * kVertices * kFrames),
+        frames(kFrames) {
+    for (std::size_t i = 0; i < triangles.size(); ++i) triangles[i] = static_cast<std::uint32_t>((i * 7) % kVertices);
+    for (std::size_t i = 0; i < positions.size(); ++i) positions[i] = 0.25f * static_cast<float>(i % 4099);
+    for (std::size_t i = 0; i < normals.size(); ++i) normals[i] = (i % 3) == 2 ? 1.0f : 0.0f;
+    for (std::uint32_t f = 0; f < kFrames; ++f) {
+      frames[f] = MeshFrame{static_cast<std::int32_t>(f), 0.033f * static_cast<float>(f), 0, kTriangles,
+                            f * kVertices, kVertices, f * kVertices, kVertices, 0, 0};
+    }
+    init_mesh_record(&record);
+    mesh_record_set_triangles(&record, kTriangles, triangles.data());
+    mesh_record_set_vertices(&record, kVertices * kFrames, positions.data());
+    mesh_record_set_normals(&record, kVertices * kFrames, normals.data());
+    mesh_record_set_frames(&record, kFrames, frames.data());
+  }
+  double array_bytes() const {
+    return 4.0 * static_cast<double>(triangles.size() + positions.size() + normals.size()) +
+           sizeof(MeshFrame) * static_cast<double>(frames.size());
+  }
+};
+
+AnimatedMesh& mesh() {
+  static AnimatedMesh instance;
+  return instance;
+}
+
+// In memory-backed /dev/shm when there is one, so that the disk's write-back does not decide the
+// comparison; QEL_BENCH_DIR chooses another folder.
+std::string bench_folder() {
+  if (const char* folder = std::getenv("QEL_BENCH_DIR")) return folder;
+  return access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+}
+
+const std::string kSavePath = bench_folder() + "/qel_bench_" + std::to_string(getpid()) + ".qelT";
+const std::string kPlainPath = bench_folder() + "/qel_bench_" + std::to_string(getpid()) + ".plain";
+
+double seconds_since(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The median of the per-iteration ratios: each save is compared with the plain write next to it,
+// so that a change of load on the machine between iterations cancels out.
+double median_ratio(const std::vector<double>& measured, const std::vector<double>& plain) {
+  std::vector<double> ratios;
+  for (std::size_t i = 0; i < measured.size() && i < plain.size(); ++i) ratios.push_back(measured[i] / plain[i]);
+  if (ratios.empty()) return 0;
+  std::sort(ratios.begin(), ratios.end());
+  const std::size_t middle = ratios.size() / 2;
+  return ratios.size() % 2 == 1 ? ratios[middle] : 0.5 * (ratios[middle - 1] + ratios[middle]);
+}
+
+void plain_tag(FILE* f, std::uint32_t tag, const void* data, std::uint32_t bytes) {
+  std::fwrite(&tag, 4, 1, f);
+  std::fwrite(&bytes, 4, 1, f);
+  std::fwrite(data, bytes, 1, f);
+}
+
+// The same bytes as the qelT file, with no header content and no checks.
+double write_plain(const AnimatedMesh& m) {
+  const auto start = std::chrono::steady_clock::now();
+  FILE* f = std::fopen(kPlainPath.c_str(), "wb+");
+  const unsigned char header[64] = {};
+  std::fwrite(header, sizeof header, 1, f);
+  plain_tag(f, 9, m.frames.data(), 40 * kFrames);
+  plain_tag(f, 1, m.triangles.data(), 12 * kTriangles);
+  plain_tag(f, 2, m.positions.data(), static_cast<std::uint32_t>(4 * m.positions.size()));
+  plain_tag(f, 3, m.normals.data(), static_cast<std::uint32_t>(4 * m.normals.size()));
+  std::fclose(f);
+  return seconds_since(start);
+}
+
+long max_rss_kib() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+// Manual time is the save's; the plain write of the same bytes runs in the same iteration.
+void BM_SaveAnimatedQelT(benchmark::State& state) {
+  AnimatedMesh& m = mesh();
+  double save = 0;
+  double plain = 0;
+  long long save_peak = 0;
+  long long save_allocated = 0;
+  long rss_growth = 0;
+  std::vector<double> saves;
+  std::vector<double> plains;
+  bool plain_first = true;
+  for (auto _ : state) {
+    // Alternating which write goes first keeps the order from favouring either.
+    if (plain_first) plains.push_back(write_plain(m));
+    const long rss_before = max_rss_kib();
+    allocated = 0;
+    live = 0;
+    peak = 0;
+    counting = true;
+    const auto start = std::chrono::steady_clock::now();
+    const bool ok = save_mesh_record(&m.record, kSavePath.c_str(), 0);
+    const double seconds = seconds_since(start);
+    counting = false;
+    if (!ok) state.SkipWithError("save_mesh_record failed");
+    save_peak = std::max(save_peak, peak.load());
+    save_allocated = std::max(save_allocated, allocated.load());
+    rss_growth = std::max(rss_growth, max_rss_kib() - rss_before);
+    saves.push_back(seconds);
+    state.SetIterationTime(seconds);
+    if (!plain_first) plains.push_back(write_plain(m));
+    plain_first = !plain_first;
+  }
+  for (std::size_t i = 0; i < saves.size() && i < plains.size(); ++i) {
+    save += saves[i];
+    plain += plains[i];
+  }
+  state.counters["plain_ms"] = 1000.0 * plain / static_cast<double>(plains.size());
+  state.counters["ratio_to_fwrite"] = median_ratio(saves, plains);
+  state.counters["ratio_of_totals"] = save / plain;
+  state.counters["array_MiB"] = m.array_bytes() / (1024.0 * 1024.0);
+  state.counters["save_peak_alloc_bytes"] = static_cast<double>(save_peak);
+  state.counters["save_alloc_bytes"] = static_cast<double>(save_allocated);
+  state.counters["save_peak_to_arrays"] = static_cast<double>(save_peak) / m.array_bytes();
+  state.counters["save_max_rss_growth_KiB"] = static_cast<double>(rss_growth);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * m.array_bytes()));
+  std::remove(kSavePath.c_str());
+  std::remove(kPlainPath.c_str());
+}
+BENCHMARK(BM_SaveAnimatedQelT)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(11);
+
+}  // namespace

@@ -1,0 +1,281 @@
+#include "qeltfile.h"
+
+#include <cstring>
+#include <limits>
+#include <vector>
+
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__
+#error "qelT files are written straight from memory, which needs a little-endian host"
+#endif
+
+#if defined(__SSE__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 1)
+#include <xmmintrin.h>
+#define QEL_BOUNDS_SSE 1
+#else
+#define QEL_BOUNDS_SSE 0
+#endif
+
+const std::string mesh_file_extension = ".qelT";
+
+namespace {
+
+constexpr std::uint32_t kVersion = 3;
+constexpr std::size_t kHeaderSize = 64;
+constexpr float kFar = 1e20f;
+
+enum Tag : std::uint32_t {
+  kTriangles = 1,
+  kVertices = 2,
+  kNormals = 3,
+  kNormalTriangles = 4,
+  kUvs = 5,
+  kUvTriangles = 6,
+  kVertexExtra = 7,
+  kInterleaved = 8,
+  kFrames = 9,
+};
+
+struct PendingTag {
+  const void* data;
+  std::uint32_t tag;
+  std::uint64_t byte_count;
+};
+
+const char* shown(const char* path) { return path != nullptr ? path : ""; }
+
+bool has_content(const MeshRecord& record) {
+  if ((record.vertices == nullptr && record.interleaved == nullptr) || record.vertex_count == 0) {
+    std::fprintf(stderr, "Cannot write qelT triangle mesh without vertices\n");
+    return false;
+  }
+  if (record.triangles == nullptr || record.triangle_count == 0) {
+    std::fprintf(stderr, "Cannot write qelT triangle mesh without triangles\n");
+    return false;
+  }
+  return true;
+}
+
+// Strict comparisons: a NaN never widens the box, and an axis whose values all lie beyond
+// +-1e20 keeps the starting value there.
+float smaller(float value, float bound) { return value < bound ? value : bound; }
+float greater(float value, float bound) { return value > bound ? value : bound; }
+
+// Positions packed x, y, z, four at a time against twelve running bounds (lane k holds axis
+// k % 3), then the rest one by one. On x86 the lanes are three SSE registers: the minimum and
+// maximum instructions return their second operand when the first is a NaN, which is the strict
+// comparison above.
+void packed_bounds(const float* points, std::uint64_t count, float minimum[3], float maximum[3]) {
+  constexpr int kLanes = 12;
+  float low[kLanes];
+  float high[kLanes];
+  for (int k = 0; k < kLanes; ++k) {
+    low[k] = minimum[k % 3];
+    high[k] = maximum[k % 3];
+  }
+  const std::uint64_t blocks = count / 4;
+#if QEL_BOUNDS_SSE
+  __m128 low0 = _mm_loadu_ps(low), low1 = _mm_loadu_ps(low + 4), low2 = _mm_loadu_ps(low + 8);
+  __m128 high0 = _mm_loadu_ps(high), high1 = _mm_loadu_ps(high + 4), high2 = _mm_loadu_ps(high + 8);
+  for (std::uint64_t b = 0; b < blocks; ++b) {
+    const float* block = points + kLanes * b;
+    const __m128 a = _mm_loadu_ps(block);
+    const __m128 c = _mm_loadu_ps(block + 4);
+    const __m128 d = _mm_loadu_ps(block + 8);
+    low0 = _mm_min_ps(a, low0);
+    low1 = _mm_min_ps(c, low1);
+    low2 = _mm_min_ps(d, low2);
+    high0 = _mm_max_ps(a, high0);
+    high1 = _mm_max_ps(c, high1);
+    high2 = _mm_max_ps(d, high2);
+  }
+  _mm_storeu_ps(low, low0);
+  _mm_storeu_ps(low + 4, low1);
+  _mm_storeu_ps(low + 8, low2);
+  _mm_storeu_ps(high, high0);
+  _mm_storeu_ps(high + 4, high1);
+  _mm_storeu_ps(high + 8, high2);
+#else
+  for (std::uint64_t b = 0; b < blocks; ++b) {
+    const float* block = points + kLanes * b;
+    for (int k = 0; k < kLanes; ++k) {
+      low[k] = smaller(block[k], low[k]);
+      high[k] = greater(block[k], high[k]);
+    }
+  }
+#endif
+  for (int k = 0; k < kLanes; ++k) {
+    minimum[k % 3] = smaller(low[k], minimum[k % 3]);
+    maximum[k % 3] = greater(high[k], maximum[k % 3]);
+  }
+  for (std::uint64_t i = 4 * blocks; i < count; ++i) {
+    for (int axis = 0; axis < 3; ++axis) {
+      minimum[axis] = smaller(points[3 * i + axis], minimum[axis]);
+      maximum[axis] = greater(points[3 * i + axis], maximum[axis]);
+    }
+  }
+}
+
+void bounding_box(const MeshRecord& record, float minimum[3], float maximum[3]) {
+  for (int axis = 0; axis < 3; ++axis) {
+    minimum[axis] = kFar;
+    maximum[axis] = -kFar;
+  }
+  if (record.vertices != nullptr) {
+    packed_bounds(record.vertices, record.vertex_count, minimum, maximum);
+    return;
+  }
+  for (std::uint64_t i = 0; i < record.vertex_count; ++i) {
+    const float* point = record.interleaved + 8 * i;
+    for (int axis = 0; axis < 3; ++axis) {
+      minimum[axis] = smaller(point[axis], minimum[axis]);
+      maximum[axis] = greater(point[axis], maximum[axis]);
+    }
+  }
+}
+
+// 64 without frame records; with them the header and every array's data, the tags' own number
+// and count fields left out.
+std::uint64_t size_field(const MeshRecord& record) {
+  if (record.frames == nullptr) return kHeaderSize;
+  std::uint64_t size = kHeaderSize + 40ull * record.frame_count + 12ull * record.triangle_count +
+                       12ull * record.vertex_count;
+  if (record.normals != nullptr) {
+    size += 12ull * record.normal_count;
+    if (record.normal_triangles != nullptr) size += 12ull * record.triangle_count;
+  }
+  if (record.uvs != nullptr) {
+    size += 8ull * record.uv_count;
+    if (record.uv_triangles != nullptr) size += 12ull * record.triangle_count;
+  }
+  if (record.vertex_extra != nullptr) size += 12ull * record.vertex_count;
+  return size;
+}
+
+void put_u32(unsigned char* at, std::uint32_t value) { std::memcpy(at, &value, 4); }
+
+void fill_header(const MeshRecord& record, unsigned char header[kHeaderSize]) {
+  std::memset(header, 0, kHeaderSize);
+  std::memcpy(header, "qelT", 4);
+  put_u32(header + 4, kVersion);
+  const bool frames = record.frames != nullptr;
+  put_u32(header + 8, frames ? 1 : 0);
+  // The frame-record tag begins directly after the header.
+  put_u32(header + 12, frames ? static_cast<std::uint32_t>(kHeaderSize) : 0);
+  float minimum[3];
+  float maximum[3];
+  bounding_box(record, minimum, maximum);
+  std::memcpy(header + 16, minimum, 12);
+  std::memcpy(header + 28, maximum, 12);
+  const std::uint64_t size = size_field(record);
+  std::memcpy(header + 40, &size, 8);
+}
+
+std::vector<PendingTag> layout(const MeshRecord& record, bool interleaved) {
+  std::vector<PendingTag> tags;
+  if (record.frames != nullptr) tags.push_back({record.frames, kFrames, 40ull * record.frame_count});
+  tags.push_back({record.triangles, kTriangles, 12ull * record.triangle_count});
+  if (interleaved) {
+    tags.push_back({record.interleaved, kInterleaved, 32ull * record.vertex_count});
+    return tags;
+  }
+  tags.push_back({record.vertices, kVertices, 12ull * record.vertex_count});
+  if (record.normals != nullptr) {
+    tags.push_back({record.normals, kNormals, 12ull * record.normal_count});
+    if (record.normal_triangles != nullptr) {
+      tags.push_back({record.normal_triangles, kNormalTriangles, 12ull * record.triangle_count});
+    }
+  }
+  if (record.uvs != nullptr) {
+    tags.push_back({record.uvs, kUvs, 8ull * record.uv_count});
+    if (record.uv_triangles != nullptr) {
+      tags.push_back({record.uv_triangles, kUvTriangles, 12ull * record.triangle_count});
+    }
+  }
+  if (record.vertex_extra != nullptr) {
+    tags.push_back({record.vertex_extra, kVertexExtra, 12ull * record.vertex_count});
+  }
+  return tags;
+}
+
+bool save(MeshRecord* record, const char* path, std::uint32_t interleave, const char* mode) {
+  if (record == nullptr) {
+    std::fprintf(stderr, "Cannot write qelT triangle mesh without a record to \"%s\"\n", shown(path));
+    return false;
+  }
+  if (!has_content(*record)) return false;
+  FILE* stream = path != nullptr ? std::fopen(path, mode) : nullptr;
+  if (stream == nullptr) {
+    std::fprintf(stderr, "Failed opening \"%s\" for writing!\n", shown(path));
+    return false;
+  }
+  const bool written = write_mesh_record(record, stream, path, interleave);
+  const bool closed = std::fclose(stream) == 0;
+  // One message per failure: a close that fails after a failed write adds none.
+  if (written && !closed) std::fprintf(stderr, "Failed closing \"%s\" after writing\n", shown(path));
+  return written && closed;
+}
+
+}  // namespace
+
+bool write_mesh_tag(const void* data, std::uint32_t tag, std::uint32_t byte_count, FILE* stream) {
+  if (stream == nullptr || std::fwrite(&tag, 4, 1, stream) != 1) {
+    std::fprintf(stderr, "Failed writing tag data [%d]\n", static_cast<int>(tag));
+    return false;
+  }
+  if (std::fwrite(&byte_count, 4, 1, stream) != 1) {
+    std::fprintf(stderr, "Failed writing tag data (%d)\n", static_cast<int>(tag));
+    return false;
+  }
+  // An empty array is an empty tag: there is no block to write.
+  if (byte_count == 0) return true;
+  if (data == nullptr || std::fwrite(data, byte_count, 1, stream) != 1) {
+    std::fprintf(stderr, "Failed writing tag data {%d}\n", static_cast<int>(tag));
+    return false;
+  }
+  return true;
+}
+
+bool write_mesh_record(MeshRecord* record, FILE* stream, const char* path, std::uint32_t interleave) {
+  if (record == nullptr || stream == nullptr) {
+    std::fprintf(stderr, "Cannot write qelT triangle mesh to \"%s\" without a record and a stream\n", shown(path));
+    return false;
+  }
+  if (!has_content(*record)) return false;
+  // The header describes the record before any interleaving.
+  unsigned char header[kHeaderSize];
+  fill_header(*record, header);
+  const bool interleaved = record->interleaved != nullptr || (interleave & 1u) != 0;
+  if (interleaved && interleave_mesh_record(record) == nullptr) {
+    std::fprintf(stderr, "Failed interleaving qelT triangle mesh for \"%s\"\n", shown(path));
+    return false;
+  }
+  const std::vector<PendingTag> tags = layout(*record, interleaved);
+  for (const PendingTag& tag : tags) {
+    if (tag.byte_count > std::numeric_limits<std::uint32_t>::max()) {
+      std::fprintf(stderr, "Cannot write qelT tag %u to \"%s\": %llu bytes do not fit its 32-bit byte count\n",
+                   static_cast<unsigned>(tag.tag), shown(path), static_cast<unsigned long long>(tag.byte_count));
+      return false;
+    }
+  }
+  if (std::fwrite(header, kHeaderSize, 1, stream) != 1) {
+    std::fprintf(stderr, "Failed writing header to \"%s\"\n", shown(path));
+    return false;
+  }
+  for (const PendingTag& tag : tags) {
+    if (!write_mesh_tag(tag.data, tag.tag, static_cast<std::uint32_t>(tag.byte_count), stream)) return false;
+  }
+  if (std::fflush(stream) != 0 || std::ferror(stream) != 0) {
+    std::fprintf(stderr, "Failed writing qelT data to \"%s\"\n", shown(path));
+    return false;
+  }
+  return true;
+}
+
+bool save_mesh_record(MeshRecord* record, const char* path, std::uint32_t interleave) {
+  return save(record, path, interleave, "wb+");
+}
+
+bool save_new_mesh_record(MeshRecord* record, const char* path, std::uint32_t interleave) {
+  // "x": exclusive creation, so that an existing entry of that name is left alone.
+  return save(record, path, interleave, "wb+x");
+}
