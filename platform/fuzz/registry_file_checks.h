@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform_registry_file.h"
+#include "platform_utf8.h"
 
 #include <map>
 #include <string>
@@ -38,30 +39,11 @@ inline std::map<std::wstring, const RegistryKey*> reachable_keys(const RegistryF
   return keys;
 }
 
-inline void append_utf8(std::string& out, wchar_t c) {
-  const auto cp = static_cast<char32_t>(c);
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
 inline void append_quoted(std::string& out, const std::wstring& text) {
   out += '"';
   for (const wchar_t c : text) {
     if (c == L'\\' || c == L'"') out += '\\';
-    append_utf8(out, c);
+    append_utf8(out, static_cast<char32_t>(c));
   }
   out += '"';
 }
@@ -76,7 +58,7 @@ inline std::string write_registry_file(const RegistryFile& file, std::wstring_vi
     const RegistryKey* key = file.find_key(path);
     if (key == nullptr) continue;
     out += '[';
-    for (const wchar_t c : section) append_utf8(out, c);
+    for (const wchar_t c : section) append_utf8(out, static_cast<char32_t>(c));
     out += "]\n";
     for (const auto& [name, value] : key->values) {
       if (name.empty()) {

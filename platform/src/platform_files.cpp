@@ -1,5 +1,7 @@
 #include "platform_files.h"
 
+#include "platform_utf8.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,25 +28,6 @@ int _setmode(int fd, int /*mode*/) {
 }
 
 namespace {
-
-// Appends one code point as UTF-8.
-void append_utf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
 
 // Decodes strict UTF-8 (no overlong forms, no surrogates); false on invalid input.
 bool decode_utf8(const char* text, std::size_t length, std::u32string& out) {
@@ -116,25 +99,11 @@ int WideCharToMultiByte(UINT code_page, DWORD /*flags*/, const wchar_t* text, in
   return static_cast<int>(encoded.size());
 }
 
-namespace {
-
-// The UTF-8 form of a wide path; false for a null or unconvertible one.
-bool narrow_path(const wchar_t* path, std::string& out) {
-  if (path == nullptr) return false;
-  const int size = WideCharToMultiByte(CP_UTF8, 0, path, -1, nullptr, 0, nullptr, nullptr);
-  if (size <= 0) return false;
-  out.assign(static_cast<std::size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, path, -1, out.data(), size, nullptr, nullptr);
-  out.pop_back();
-  return true;
-}
-
-}  // namespace
 
 FILE* _wfopen(const wchar_t* path, const wchar_t* mode) {
   std::string narrow;
   std::string narrow_mode;
-  if (!narrow_path(path, narrow) || !narrow_path(mode, narrow_mode)) {
+  if (!wide_to_utf8(path, narrow) || !wide_to_utf8(mode, narrow_mode)) {
     errno = EINVAL;
     return nullptr;
   }
@@ -182,7 +151,7 @@ int _access(const char* path, int mode) {
 
 int _wstat(const wchar_t* path, struct _stat* buffer) {
   std::string narrow;
-  if (!narrow_path(path, narrow) || buffer == nullptr) {
+  if (!wide_to_utf8(path, narrow) || buffer == nullptr) {
     errno = EINVAL;
     return -1;
   }

@@ -1,6 +1,7 @@
 #include "platform_modules.h"
 
 #include "platform_files.h"
+#include "platform_utf8.h"
 
 #include <dlfcn.h>
 
@@ -14,21 +15,11 @@ namespace {
 std::mutex modules_mutex;
 std::map<HMODULE, int> module_references;
 
-bool to_utf8(LPCWSTR text, std::string& out) {
-  if (text == nullptr) return false;
-  const int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-  if (size <= 0) return false;
-  out.assign(static_cast<std::size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text, -1, out.data(), size, nullptr, nullptr);
-  out.pop_back();
-  return true;
-}
-
 }  // namespace
 
 HMODULE LoadLibraryW(LPCWSTR path) {
   std::string narrow;
-  if (!to_utf8(path, narrow) || narrow.empty()) {
+  if (!wide_to_utf8(path, narrow) || narrow.empty()) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }

@@ -1,6 +1,7 @@
 #include "platform_process.h"
 
 #include "platform_files.h"
+#include "platform_utf8.h"
 
 #include <signal.h>
 #include <spawn.h>
@@ -105,15 +106,6 @@ int spawn_detached(const std::string& program, pid_t& pid) {
   return result.first;
 }
 
-bool to_utf8(LPCWSTR text, std::string& out) {
-  const int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-  if (size <= 0) return false;
-  out.assign(static_cast<std::size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text, -1, out.data(), size, nullptr, nullptr);
-  out.pop_back();
-  return true;
-}
-
 }  // namespace
 
 BOOL CreateProcessW(LPCWSTR application_name, LPWSTR command_line,
@@ -130,7 +122,7 @@ BOOL CreateProcessW(LPCWSTR application_name, LPWSTR command_line,
     return FALSE;
   }
   std::string program;
-  if (!to_utf8(application_name, program) || program.empty()) {
+  if (!wide_to_utf8(application_name, program) || program.empty()) {
     SetLastError(ERROR_FILE_NOT_FOUND);
     return FALSE;
   }
