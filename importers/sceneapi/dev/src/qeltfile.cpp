@@ -60,6 +60,14 @@ bool has_content(const MeshRecord& record) {
 float smaller(float value, float bound) { return value < bound ? value : bound; }
 float greater(float value, float bound) { return value > bound ? value : bound; }
 
+// The first coordinate of the axis that equals zero (+0 or -0); 0 when there is none.
+float first_zero(const float* points, std::uint64_t count, int axis) {
+  for (std::uint64_t i = 0; i < count; ++i) {
+    if (points[3 * i + axis] == 0.0f) return points[3 * i + axis];
+  }
+  return 0.0f;
+}
+
 // Positions packed x, y, z, four at a time against twelve running bounds (lane k holds axis
 // k % 3), then the rest one by one. On x86 the lanes are three SSE registers: the minimum and
 // maximum instructions return their second operand when the first is a NaN, which is the strict
@@ -112,6 +120,13 @@ void packed_bounds(const float* points, std::uint64_t count, float minimum[3], f
       minimum[axis] = smaller(points[3 * i + axis], minimum[axis]);
       maximum[axis] = greater(points[3 * i + axis], maximum[axis]);
     }
+  }
+  // Of equal values the strict comparison keeps the first one met. The lanes meet the positions
+  // out of order, which changes nothing but the sign of a zero bound: that one is the sign of the
+  // axis's first zero.
+  for (int axis = 0; axis < 3; ++axis) {
+    if (minimum[axis] == 0.0f) minimum[axis] = first_zero(points, count, axis);
+    if (maximum[axis] == 0.0f) maximum[axis] = first_zero(points, count, axis);
   }
 }
 

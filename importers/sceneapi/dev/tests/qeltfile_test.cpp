@@ -185,6 +185,31 @@ TEST(QelTFile, BoundingBox) {
   }
 }
 
+TEST(QelTFile, ZeroBoundKeepsTheSignOfTheFirstZero) {
+  // Nine positions: the first zero of an axis stands in the first block of four, the zero of the
+  // other sign in the second, so only a comparison in position order picks the first one.
+  // x: -0 at position 1, then +0 at position 4: the minimum stays -0.
+  // y: +0 at position 3, then -0 at position 4: the maximum stays +0.
+  const float xs[9] = {1, -0.0f, 1, 1, 0.0f, 1, 1, 1, 1};
+  const float ys[9] = {-1, -1, -1, 0.0f, -0.0f, -1, -1, -1, -1};
+  std::vector<float> vertices;
+  for (int i = 0; i < 9; ++i) vertices.insert(vertices.end(), {xs[i], ys[i], 2.0f});
+  std::vector<std::uint32_t> triangles = {0, 1, 8};
+  MeshRecord record;
+  init_mesh_record(&record);
+  mesh_record_set_vertices(&record, 9, vertices.data());
+  mesh_record_set_triangles(&record, 1, triangles.data());
+  const qelt::File file = qelt::read(save(record));
+  EXPECT_EQ(file.bounds_min[0], 0.0f);
+  EXPECT_TRUE(std::signbit(file.bounds_min[0]));
+  EXPECT_EQ(file.bounds_max[0], 1.0f);
+  EXPECT_EQ(file.bounds_min[1], -1.0f);
+  EXPECT_EQ(file.bounds_max[1], 0.0f);
+  EXPECT_FALSE(std::signbit(file.bounds_max[1]));
+  EXPECT_EQ(file.bounds_min[2], 2.0f);
+  EXPECT_EQ(file.bounds_max[2], 2.0f);
+}
+
 TEST(QelTFile, InterleavedPerVertexWithoutIndexLists) {
   Triangle mesh;
   std::vector<float> normals = {0, 0, 1, 0, 1, 0};  // fewer than positions: the third gets zeros

@@ -19,6 +19,8 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -554,6 +556,128 @@ TEST_F(LiveLinkTest, PortsHeldBySomethingThatIsNotARenderer) {
   ASSERT_EQ(standin.scenes().size(), 1u);
   EXPECT_EQ(standin.scenes()[0].result, "accepted id=1 mode=4 objects=0");
   EXPECT_LT(seconds_since(start), 30.0);
+}
+
+// Listens on one port, reads the request line of every connection and closes it unanswered, so
+// that no instance is ever listed and no scene connection is accepted.
+class RequestCounter {
+ public:
+  explicit RequestCounter(int port) {
+    listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(listener_, 16) != 0) {
+      ::close(listener_);
+      listener_ = -1;
+    }
+    thread_ = std::thread([this] { serve(); });
+  }
+  ~RequestCounter() {
+    done_ = true;
+    thread_.join();
+    if (listener_ >= 0) ::close(listener_);
+  }
+  bool listening() const { return listener_ >= 0; }
+  // How many request lines began with "ORBENZA-LIVE/1 <command>".
+  int count(const std::string& command) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    const std::string prefix = "ORBENZA-LIVE/1 " + command;
+    return static_cast<int>(std::count_if(lines_.begin(), lines_.end(), [&](const std::string& l) {
+      return l.compare(0, prefix.size(), prefix) == 0;
+    }));
+  }
+
+ private:
+  void serve() {
+    while (!done_) {
+      const int client = listener_ >= 0 ? ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC) : -1;
+      if (client < 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        continue;
+      }
+      timeval wait{1, 0};
+      ::setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+      std::string line;
+      char c = 0;
+      while (line.size() < 256 && ::recv(client, &c, 1, 0) == 1 && c != '\n') line += c;
+      // Counted before the close: the close lets the sink go on, and a count read right after
+      // create_api returns must already hold this line.
+      {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        lines_.push_back(line);
+      }
+      ::close(client);
+    }
+  }
+
+  int listener_ = -1;
+  std::atomic<bool> done_{false};
+  std::mutex mutex_;
+  std::vector<std::string> lines_;
+  std::thread thread_;
+};
+
+// After a start of the renderer the list is scanned retries - 1 more times (29 with the default
+// of 30, not 30), with a pause after each scan; the renderer is started once per connection.
+TEST_F(LiveLinkTest, AfterALaunchTheListIsScannedRetriesMinusOneTimes) {
+  RequestCounter counter(ports_.first());
+  ASSERT_TRUE(counter.listening());
+  const std::string launched = dir_.path() + "/launched";
+  const std::string program = dir_.path() + "/renderer-that-never-appears";
+  livetest::write_file(program, "#!/bin/sh\necho started >> '" + launched + "'\n", true);
+  livetest::Installation installation;
+  installation.bin_name = program;
+  installation.bin_folder = livetest::folder_of(QEL_LIVELINK_LIBRARY);
+  installation.resource_folder = resources_;
+  installation.first_port = ports_.first();
+  installation.last_port = ports_.first();
+  registry_.write({installation});
+
+  struct Case {
+    const char* name;
+    std::optional<int> retries;  // nothing: the default
+    int retry_sleep;
+    int scans;  // the scan before the launch included
+  };
+  const Case cases[] = {
+      {"the default retries", std::nullopt, 0, 30},
+      {"4 retries", 4, 100, 4},
+      {"1 retry: no scan after the launch", 1, 0, 1},
+      {"0 retries", 0, 0, 1},
+  };
+  int started = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int before = counter.count("INFO");
+    const int scenes_before = counter.count("SCENE ");
+    qel::RepeatLinkFactory sink;
+    sink.set_use_any_instance(true);
+    if (c.retries) sink.set_retries(*c.retries);
+    sink.set_retry_sleep(c.retry_sleep);
+    const Clock::time_point start = Clock::now();
+    EXPECT_EQ(sink.create_api(), nullptr);
+    const double elapsed = seconds_since(start);
+    EXPECT_EQ(sink.last_error(),
+              "Failed to connect. Could not connect on any known port. Please check your Orbenza "
+              "installation and Live Link settings.");
+    EXPECT_EQ(counter.count("INFO") - before, c.scans);
+    EXPECT_GE(elapsed, (c.scans - 1) * c.retry_sleep * 0.001) << "a pause after every scan";
+    EXPECT_EQ(counter.count("SCENE ") - scenes_before, 1) << "then the registered port, once";
+    ++started;
+    const std::string expected = [&] {
+      std::string lines;
+      for (int i = 0; i < started; ++i) lines += "started\n";
+      return lines;
+    }();
+    const Clock::time_point wait_start = Clock::now();
+    while (livetest::read_file(launched) != expected && seconds_since(wait_start) < 10.0) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(livetest::read_file(launched), expected) << "one start per connection";
+  }
 }
 
 }  // namespace
