@@ -16,7 +16,9 @@ class LightFileFactory : public LightFactory {
  public:
   // Opens the UTF-8 path for writing ("wb+": created or truncated) and creates the writer with
   // binary arrays on. "-" writes the scene to the process's standard output and from then on sends
-  // whatever else the process prints to standard output to standard error.
+  // whatever else the process prints to standard output to standard error. When standard output
+  // cannot be duplicated, it is left as it was and the constructor throws, so that prints are
+  // never sent away without a scene stream to show for it.
   // Throws std::runtime_error("could not open file: \"<path>\"") when no stream can be opened
   // (missing folder, no permission, a path that is not valid UTF-8); the system message is printed
   // on standard error with the prefix "opening file".

@@ -221,6 +221,10 @@ class qelScene_api_file : public qelScene_api {
   void write_block_header(char kind, std::uint32_t count);
   void open_block();
   void close_block();
+  // The options, camera and image blocks: opened only at the top level (else false), with
+  // capture off and plain style; a null name writes none. The end closes only its own block.
+  bool begin_settings(int mode, const char* keyword, const char* name);
+  void end_settings(int mode);
   void save_style();
   void restore_style();
   void write_shader_keyword(int kind, bool with_blank);

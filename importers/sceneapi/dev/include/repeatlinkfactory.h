@@ -19,6 +19,9 @@
 // - XML nested deeper than the parser's limit does not parse; the searches below walk without
 //   recursion, so no text can exhaust the stack.
 //
+// When the chosen instance has no port of its own, the registered range is tried port by port
+// from its first to its last, limited to 1 to 65535, so that an absurd range cannot stall the host.
+//
 // The sink unloads the live-link library when it closes a connected link: only one connected
 // sink may exist at a time in a process, as the plug-in uses it (one per action).
 #pragma once

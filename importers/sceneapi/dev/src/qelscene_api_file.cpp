@@ -574,59 +574,42 @@ bool qelScene_api_file::begin_load(const char* module) {
 
 void qelScene_api_file::end_load() { close_block(); }
 
-bool qelScene_api_file::begin_options() {
+bool qelScene_api_file::begin_settings(int mode, const char* keyword, const char* name) {
   if (block_mode_ != kTopLevel) return false;
   capture_ = false;
-  write_indented("\noptions {\n");
-  indent_more();
-  plain_style_ = true;
-  block_mode_ = kOptions;
-  return true;
-}
-
-void qelScene_api_file::end_options() {
-  if (block_mode_ == kOptions) close_block();
-  plain_style_ = false;
-  block_mode_ = kTopLevel;
-}
-
-bool qelScene_api_file::begin_camera(const char* name) {
-  if (block_mode_ != kTopLevel) return false;
-  capture_ = false;
+  const std::string opening = std::string("\n") + keyword;
   if (name != nullptr) {
-    write_indented("\ncamera ");
+    write_indented((opening + " ").c_str());
     write_string_unindented(name);
     write_plain_text(" {\n");
   } else {
-    write_indented("\ncamera {\n");
+    write_indented((opening + " {\n").c_str());
   }
   indent_more();
   plain_style_ = true;
-  block_mode_ = kCamera;
+  block_mode_ = mode;
   return true;
 }
 
-void qelScene_api_file::end_camera() {
-  if (block_mode_ == kCamera) close_block();
+void qelScene_api_file::end_settings(int mode) {
+  if (block_mode_ == mode) close_block();
   plain_style_ = false;
   block_mode_ = kTopLevel;
 }
 
-bool qelScene_api_file::begin_image() {
-  if (block_mode_ != kTopLevel) return false;
-  capture_ = false;
-  write_indented("\nimage {\n");
-  indent_more();
-  plain_style_ = true;
-  block_mode_ = kImage;
-  return true;
+bool qelScene_api_file::begin_options() { return begin_settings(kOptions, "options", nullptr); }
+
+void qelScene_api_file::end_options() { end_settings(kOptions); }
+
+bool qelScene_api_file::begin_camera(const char* name) {
+  return begin_settings(kCamera, "camera", name);
 }
 
-void qelScene_api_file::end_image() {
-  if (block_mode_ == kImage) close_block();
-  plain_style_ = false;
-  block_mode_ = kTopLevel;
-}
+void qelScene_api_file::end_camera() { end_settings(kCamera); }
+
+bool qelScene_api_file::begin_image() { return begin_settings(kImage, "image", nullptr); }
+
+void qelScene_api_file::end_image() { end_settings(kImage); }
 
 bool qelScene_api_file::begin_output(const char* a, const char* b, const char* c) {
   write_indented("output ");
