@@ -3,11 +3,12 @@
 #include "meshrecord.h"
 #include "qeltfile.h"
 
+#include "bench_timing.h"
+
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -117,30 +118,11 @@ AnimatedMesh& mesh() {
   return instance;
 }
 
-// In memory-backed /dev/shm when there is one, so that the disk's write-back does not decide the
-// comparison; QEL_BENCH_DIR chooses another folder.
-std::string bench_folder() {
-  if (const char* folder = std::getenv("QEL_BENCH_DIR")) return folder;
-  return access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-}
+using qelbench::median_ratio;
+using qelbench::seconds_since;
 
-const std::string kSavePath = bench_folder() + "/qel_bench_" + std::to_string(getpid()) + ".qelT";
-const std::string kPlainPath = bench_folder() + "/qel_bench_" + std::to_string(getpid()) + ".plain";
-
-double seconds_since(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-// The median of the per-iteration ratios: each save is compared with the plain write next to it,
-// so that a change of load on the machine between iterations cancels out.
-double median_ratio(const std::vector<double>& measured, const std::vector<double>& plain) {
-  std::vector<double> ratios;
-  for (std::size_t i = 0; i < measured.size() && i < plain.size(); ++i) ratios.push_back(measured[i] / plain[i]);
-  if (ratios.empty()) return 0;
-  std::sort(ratios.begin(), ratios.end());
-  const std::size_t middle = ratios.size() / 2;
-  return ratios.size() % 2 == 1 ? ratios[middle] : 0.5 * (ratios[middle - 1] + ratios[middle]);
-}
+const std::string kSavePath = qelbench::bench_path("qel_bench", ".qelT");
+const std::string kPlainPath = qelbench::bench_path("qel_bench", ".plain");
 
 void plain_tag(FILE* f, std::uint32_t tag, const void* data, std::uint32_t bytes) {
   std::fwrite(&tag, 4, 1, f);

@@ -8,6 +8,8 @@
 
 #include "sceneapi.h"
 
+#include "bench_timing.h"
+
 namespace {
 
 constexpr std::size_t kTriangles = 1000000;
@@ -29,12 +31,10 @@ const Mesh& mesh() {
   return instance;
 }
 
-const std::string kPath = "/tmp/qel_bench_scene.nyv";
-const std::string kPlainPath = "/tmp/qel_bench_plain.bin";
+using qelbench::seconds_since;
 
-double seconds_since(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+const std::string kPath = qelbench::bench_path("qel_bench_scene", ".nyv");
+const std::string kPlainPath = qelbench::bench_path("qel_bench_scene", ".plain");
 
 double write_through_wrapper(const Mesh& m) {
   const auto start = std::chrono::steady_clock::now();

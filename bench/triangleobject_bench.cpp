@@ -4,9 +4,10 @@
 #include "qelsceneapi_oo.h"
 #include "triangleobject.h"
 
+#include "bench_timing.h"
+
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -46,30 +47,11 @@ qel::TriangleObject& mesh() {
   return instance.object;
 }
 
-// In memory-backed /dev/shm when there is one, so that the disk's write-back does not decide the
-// comparison; QEL_BENCH_DIR chooses another folder.
-std::string bench_folder() {
-  if (const char* folder = std::getenv("QEL_BENCH_DIR")) return folder;
-  return access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-}
+using qelbench::median_ratio;
+using qelbench::seconds_since;
 
-const std::string kPath = bench_folder() + "/qel_bench_object_" + std::to_string(getpid()) + ".nyv";
-const std::string kPlainPath = bench_folder() + "/qel_bench_object_" + std::to_string(getpid()) + ".plain";
-
-double seconds_since(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-// The median of the per-iteration ratios: each save is compared with the plain write next to it,
-// so that a change of load on the machine between iterations cancels out.
-double median_ratio(const std::vector<double>& measured, const std::vector<double>& plain) {
-  std::vector<double> ratios;
-  for (std::size_t i = 0; i < measured.size() && i < plain.size(); ++i) ratios.push_back(measured[i] / plain[i]);
-  if (ratios.empty()) return 0;
-  std::sort(ratios.begin(), ratios.end());
-  const std::size_t middle = ratios.size() / 2;
-  return ratios.size() % 2 == 1 ? ratios[middle] : 0.5 * (ratios[middle - 1] + ratios[middle]);
-}
+const std::string kPath = qelbench::bench_path("qel_bench_object", ".nyv");
+const std::string kPlainPath = qelbench::bench_path("qel_bench_object", ".plain");
 
 template <typename T>
 void plain_write(FILE* f, const std::vector<T>& v) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "scratch_folder.h"
 #include "windows.h"
 
 namespace {
@@ -48,17 +49,15 @@ TEST(CodePage, InvalidInputConvertsToNothing) {
 }
 
 TEST(Files, WideOpenCreatesTheUtf8NamedFile) {
-  char pattern[] = "/tmp/qelplatform_XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  const std::wstring path = to_wide(std::string(pattern) + "/\xc3\xa4.txt");
+  const qeltest::ScratchFolder folder;
+  const std::wstring path = to_wide(folder.file("\xc3\xa4.txt"));
   FILE* f = _wfopen(path.c_str(), L"wb+");
   ASSERT_NE(f, nullptr);
   std::fclose(f);
-  const std::string narrow = std::string(pattern) + "/\xc3\xa4.txt";
+  const std::string narrow = folder.file("\xc3\xa4.txt");
   EXPECT_EQ(std::remove(narrow.c_str()), 0);
   EXPECT_EQ(_wfopen(nullptr, L"r"), nullptr);
   EXPECT_EQ(_setmode(-1, _O_BINARY), -1);
-  std::remove(pattern);
 }
 
 }  // namespace

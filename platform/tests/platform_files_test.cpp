@@ -1,7 +1,8 @@
 #include "windows.h"
 
+#include "scratch_folder.h"
+
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -15,17 +16,11 @@ std::wstring wide(const std::string& text) { return std::wstring(text.begin(), t
 
 class Files : public ::testing::Test {
  protected:
-  Files() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "qel_files_XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary folder");
-    folder_ = pattern;
-    file_ = (folder_ / "file.txt").string();
-    std::ofstream(file_) << "12345";
-  }
-  ~Files() override { std::filesystem::remove_all(folder_); }
+  Files() { std::ofstream(file_) << "12345"; }
 
-  std::filesystem::path folder_;
-  std::string file_;
+  qeltest::ScratchFolder scratch_;
+  const std::filesystem::path folder_{scratch_.path()};
+  const std::string file_ = scratch_.file("file.txt");
 };
 
 TEST_F(Files, AccessTestsExistenceAndPermissions) {

@@ -1,11 +1,12 @@
 #include "mark_watch.h"
+#include "scoped_environment.h"
+#include "scratch_folder.h"
 #include "windows.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -17,23 +18,11 @@ std::wstring wide(const std::string& text) { return std::wstring(text.begin(), t
 
 class Process : public ::testing::Test {
  protected:
-  Process() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "qel_process_XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary folder");
-    folder_ = pattern;
-    if (const char* old = std::getenv("QEL_MARK_DIR")) old_ = old;
-    ::setenv("QEL_MARK_DIR", folder_.c_str(), 1);
-  }
+  // Whatever happened, let a started mark program end; the members then restore the variable
+  // and remove the folder.
   ~Process() override {
-    // Whatever happened, let a started mark program end.
     std::ofstream(folder_ / "release") << "go\n";
-    if (old_) {
-      ::setenv("QEL_MARK_DIR", old_->c_str(), 1);
-    } else {
-      ::unsetenv("QEL_MARK_DIR");
-    }
     if (std::filesystem::exists(folder_ / "started")) marks::wait_for_file(folder_ / "done", 2000);
-    std::filesystem::remove_all(folder_);
   }
 
   static BOOL start(const std::wstring& program, PROCESS_INFORMATION& information,
@@ -44,8 +33,10 @@ class Process : public ::testing::Test {
                           &startup, &information);
   }
 
-  std::filesystem::path folder_;
-  std::optional<std::string> old_;
+  // The folder first: members go in reverse order, so it is removed last.
+  qeltest::ScratchFolder scratch_;
+  const std::filesystem::path folder_{scratch_.path()};
+  qeltest::ScopedEnvironment mark_dir_{"QEL_MARK_DIR", folder_.string()};
 };
 
 TEST_F(Process, StartedProgramRunsDetachedAndIsCollectedWhenItEnds) {

@@ -1,9 +1,10 @@
 #include "platform_registry_file.h"
 
+#include "scratch_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -237,18 +238,15 @@ TEST(RegistryFile, KeysAndTheirSubkeys) {
 }
 
 TEST(RegistryFile, LoadsFilesAndTreatsUnreadableOnesAsEmpty) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "qel_regfile_XXXXXX").string();
-  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-  const std::filesystem::path folder = pattern;
-  const std::string path = (folder / "hive.reg").string();
+  const qeltest::ScratchFolder folder;
+  const std::string path = folder.file("hive.reg");
   {
     std::ofstream out(path, std::ios::binary);
     out << utf16(kHeader + "[HKEY_CURRENT_USER\\A]\r\n\"v\"=\"x\"\r\n", false);
   }
   EXPECT_TRUE(value_of_a(RegistryFile::load(path, kHive)) == L"x");
-  EXPECT_TRUE(value_of_a(RegistryFile::load((folder / "absent.reg").string(), kHive)) == L"<missing>");
-  EXPECT_TRUE(value_of_a(RegistryFile::load(folder.string(), kHive)) == L"<missing>") << "a folder";
-  std::filesystem::remove_all(folder);
+  EXPECT_TRUE(value_of_a(RegistryFile::load(folder.file("absent.reg"), kHive)) == L"<missing>");
+  EXPECT_TRUE(value_of_a(RegistryFile::load(folder.path(), kHive)) == L"<missing>") << "a folder";
 }
 
 }  // namespace

@@ -1,53 +1,22 @@
 #include "windows.h"
 
+#include "scoped_environment.h"
+#include "scratch_folder.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cwchar>
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
 namespace {
 
-// Sets an environment variable for one test and puts the old value back.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    set(value);
-  }
-  ~ScopedEnv() { set(old_ ? old_->c_str() : nullptr); }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
- private:
-  void set(const char* value) {
-    if (value != nullptr) {
-      ::setenv(name_, value, 1);
-    } else {
-      ::unsetenv(name_);
-    }
-  }
-  const char* name_;
-  std::optional<std::string> old_;
-};
-
 class Registry : public ::testing::Test {
  protected:
-  Registry() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "qel_registry_XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary folder");
-    folder_ = pattern;
-    user_.emplace("TARSEL_REGISTRY_HKCU", user_file().c_str());
-    machine_.emplace("TARSEL_REGISTRY_HKLM", machine_file().c_str());
-  }
-  ~Registry() override { std::filesystem::remove_all(folder_); }
-
   std::string user_file() const { return (folder_ / "hkcu.reg").string(); }
   std::string machine_file() const { return (folder_ / "hklm.reg").string(); }
 
@@ -55,9 +24,12 @@ class Registry : public ::testing::Test {
     std::ofstream(path, std::ios::binary) << "Windows Registry Editor Version 5.00\r\n" << body;
   }
 
-  std::filesystem::path folder_;
-  std::optional<ScopedEnv> user_;
-  std::optional<ScopedEnv> machine_;
+  // The folder first: members go in reverse order, so the hive variables are restored before it
+  // is removed.
+  qeltest::ScratchFolder scratch_;
+  const std::filesystem::path folder_{scratch_.path()};
+  qeltest::ScopedEnvironment user_{"TARSEL_REGISTRY_HKCU", user_file()};
+  qeltest::ScopedEnvironment machine_{"TARSEL_REGISTRY_HKLM", machine_file()};
 };
 
 // The text of a value, or the error code as text.
@@ -228,21 +200,21 @@ TEST_F(Registry, EnumeratesSubkeysInOrder) {
 }
 
 TEST_F(Registry, HiveFilesDefaultToTheConfigurationFolders) {
-  const ScopedEnv no_user("TARSEL_REGISTRY_HKCU", "");
-  const ScopedEnv no_machine("TARSEL_REGISTRY_HKLM", nullptr);
-  const ScopedEnv home("HOME", "/home/someone");
+  const qeltest::ScopedEnvironment no_user("TARSEL_REGISTRY_HKCU", "");
+  const qeltest::ScopedEnvironment no_machine("TARSEL_REGISTRY_HKLM", std::nullopt);
+  const qeltest::ScopedEnvironment home("HOME", "/home/someone");
   {
-    const ScopedEnv config("XDG_CONFIG_HOME", nullptr);
+    const qeltest::ScopedEnvironment config("XDG_CONFIG_HOME", std::nullopt);
     EXPECT_EQ(registry_hive_file(HKEY_CURRENT_USER), "/home/someone/.config/tarsel/registry.reg");
   }
   {
-    const ScopedEnv config("XDG_CONFIG_HOME", "relative/config");
+    const qeltest::ScopedEnvironment config("XDG_CONFIG_HOME", "relative/config");
     EXPECT_EQ(registry_hive_file(HKEY_CURRENT_USER), "/home/someone/.config/tarsel/registry.reg");
   }
   EXPECT_EQ(registry_hive_file(HKEY_LOCAL_MACHINE), "/etc/tarsel/registry.reg");
   EXPECT_EQ(registry_hive_file(reinterpret_cast<HKEY>(static_cast<ULONG_PTR>(0x1234))), "");
 
-  const ScopedEnv config("XDG_CONFIG_HOME", folder_.c_str());
+  const qeltest::ScopedEnvironment config("XDG_CONFIG_HOME", folder_.string());
   std::filesystem::create_directories(folder_ / "tarsel");
   write((folder_ / "tarsel" / "registry.reg").string(), "[HKEY_CURRENT_USER\\A]\n\"v\"=\"xdg\"\n");
   EXPECT_EQ(registry_hive_file(HKEY_CURRENT_USER), (folder_ / "tarsel" / "registry.reg").string());

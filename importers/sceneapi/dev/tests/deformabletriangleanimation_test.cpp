@@ -5,13 +5,12 @@
 #include "diffuse.h"
 #include "node_scene.h"
 #include "qelt_reader.h"
+#include "scoped_environment.h"
+#include "scratch_folder.h"
 #include "triangleobject.h"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -38,23 +37,6 @@ std::shared_ptr<qel::TriangleObject> frame_mesh(float offset, std::vector<int> t
 // the environment do not exist), unless the test writes one.
 class Deformable : public ::testing::Test {
  protected:
-  void SetUp() override {
-    for (const char* name : {"TARSEL_REGISTRY_HKCU", "TARSEL_REGISTRY_HKLM"}) {
-      const char* old = std::getenv(name);
-      saved_.push_back({name, old != nullptr ? old : "", old != nullptr});
-      setenv(name, dir.file(std::string(name) + ".reg").c_str(), 1);
-    }
-  }
-  void TearDown() override {
-    for (const auto& s : saved_) {
-      if (s.present) {
-        setenv(s.name, s.value.c_str(), 1);
-      } else {
-        unsetenv(s.name);
-      }
-    }
-  }
-
   std::unique_ptr<qel::DeformableTriangleAnimation> node(const std::string& name, const std::string& material,
                                                          const std::string& subfolder = "3ds max") {
     auto made = std::make_unique<qel::DeformableTriangleAnimation>(name, 0.5f, 1.25f, dir.path(), subfolder);
@@ -62,15 +44,12 @@ class Deformable : public ::testing::Test {
     return made;
   }
 
-  nodetest::TempDir dir;
+  qeltest::ScratchFolder dir;
 
  private:
-  struct Saved {
-    const char* name;
-    std::string value;
-    bool present;
-  };
-  std::vector<Saved> saved_;
+  // Declared after the folder, so that the variables are restored before it is removed.
+  qeltest::ScopedEnvironment user_hive_{"TARSEL_REGISTRY_HKCU", dir.file("TARSEL_REGISTRY_HKCU.reg")};
+  qeltest::ScopedEnvironment machine_hive_{"TARSEL_REGISTRY_HKLM", dir.file("TARSEL_REGISTRY_HKLM.reg")};
 };
 
 TEST_F(Deformable, EqualTrianglesGiveOneFileAndAReference) {

@@ -2,7 +2,6 @@
 
 #include <clocale>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -16,6 +15,7 @@
 #include "nullapi.h"
 #include "qelsceneapi_oo.h"
 #include "sceneapi_version.h"
+#include "scratch_folder.h"
 
 namespace {
 
@@ -34,19 +34,14 @@ std::string scene_start() {
   return std::string(kHeader) + "#print \"" + sceneapi_banner() + "\"\nversion 9\n\n";
 }
 
+// Each test gets a folder of its own for the files it writes.
 class FileSink : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/qelsink_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir = pattern;
-  }
-  void TearDown() override { std::filesystem::remove_all(dir); }
-  std::string dir;
+  qeltest::ScratchFolder dir;
 };
 
 TEST_F(FileSink, FreshSceneStartsWithHeaderBannerAndVersion) {
-  const std::string path = dir + "/scene.nyv";
+  const std::string path = dir.file("scene.nyv");
   {
     qel::LightFileFactory sink(path);
     qel::qelSceneapi_oo scene(&sink);
@@ -70,7 +65,7 @@ TEST_F(FileSink, IdSeedGivesTheHeaderId) {
                         {2000000000u, nullptr}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.seed);
-    const std::string path = dir + "/id.nyv";
+    const std::string path = dir.file("id.nyv");
     {
       qel::LightFileFactory sink(path);
       sink.set_id_seed(c.seed);
@@ -90,9 +85,9 @@ TEST_F(FileSink, IdSeedGivesTheHeaderId) {
 }
 
 TEST_F(FileSink, UnopenablePathsThrowWithTheQuotedPath) {
-  std::fclose(std::fopen((dir + "/plain").c_str(), "w"));
-  const std::string paths[] = {dir + "/missing/scene.nyv", dir + "/plain/scene.nyv",
-                               dir + "/bad\xff\xfe.nyv"};
+  std::fclose(std::fopen(dir.file("plain").c_str(), "w"));
+  const std::string paths[] = {dir.file("missing/scene.nyv"), dir.file("plain/scene.nyv"),
+                               dir.file("bad\xff\xfe.nyv")};
   for (const std::string& path : paths) {
     try {
       qel::LightFileFactory sink(path);
@@ -104,7 +99,7 @@ TEST_F(FileSink, UnopenablePathsThrowWithTheQuotedPath) {
 }
 
 TEST_F(FileSink, Utf8PathOpensThatFile) {
-  const std::string path = dir + "/Szene_\xc3\xa4\xc3\xb6_\xe6\x97\xa5\xe6\x9c\xac.nyv";
+  const std::string path = dir.file("Szene_\xc3\xa4\xc3\xb6_\xe6\x97\xa5\xe6\x9c\xac.nyv");
   { qel::LightFileFactory sink(path); }
   EXPECT_TRUE(std::ifstream(path).good());
   EXPECT_EQ(read_file(path), "");
@@ -139,7 +134,7 @@ TEST_F(FileSink, NumbersKeepTheDecimalPointAndTheLocaleComesBack) {
   char text[32];
   std::snprintf(text, sizeof text, "%g", 0.5);
   ASSERT_STREQ(text, "0,5");
-  const std::string path = dir + "/locale.nyv";
+  const std::string path = dir.file("locale.nyv");
   {
     qel::LightFileFactory sink(path);
     qel::qelSceneapi_oo scene(&sink);

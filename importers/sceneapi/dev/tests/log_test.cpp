@@ -1,5 +1,8 @@
 #include "log.h"
 
+#include "scoped_environment.h"
+#include "scratch_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,7 +11,6 @@
 #include <iterator>
 #include <optional>
 #include <regex>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -39,29 +41,8 @@ std::vector<std::string> lines_of(const std::string& text) {
 class LogFile : public ::testing::Test {
  protected:
   LogFile() {
-    std::string pattern = (fs::temp_directory_path() / "qel_log_XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary folder");
-    folder_ = pattern;
     fs::create_directories(folder_ / "resources");
     std::ofstream(folder_ / "orbenza") << "program\n";
-    remember("TARSEL_REGISTRY_HKCU", (folder_ / "hkcu.reg").string());
-    remember("TARSEL_REGISTRY_HKLM", (folder_ / "hklm.reg").string());
-  }
-  ~LogFile() override {
-    for (const auto& [name, value] : saved_) {
-      if (value) {
-        ::setenv(name.c_str(), value->c_str(), 1);
-      } else {
-        ::unsetenv(name.c_str());
-      }
-    }
-    fs::remove_all(folder_);
-  }
-
-  void remember(const std::string& name, const std::string& value) {
-    const char* old = std::getenv(name.c_str());
-    saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
-    ::setenv(name.c_str(), value.c_str(), 1);
   }
 
   void register_installation() const {
@@ -79,8 +60,12 @@ class LogFile : public ::testing::Test {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
 
-  fs::path folder_;
-  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+  // The folder first: members go in reverse order, so the variables are restored before it is
+  // removed.
+  qeltest::ScratchFolder scratch_;
+  const fs::path folder_{scratch_.path()};
+  qeltest::ScopedEnvironment user_hive_{"TARSEL_REGISTRY_HKCU", (folder_ / "hkcu.reg").string()};
+  qeltest::ScopedEnvironment machine_hive_{"TARSEL_REGISTRY_HKLM", (folder_ / "hklm.reg").string()};
 };
 
 const std::regex kLine(R"(([^:]+):(\d+) - (\d\d):(\d\d):(\d\d)\.(\d\d\d) ([A-Z0-9]+):  (.*))");

@@ -1,5 +1,5 @@
-// What the node tests share: a temporary folder, a scene written through the file sink and read
-// back with the scene-text reader, and a scene written into the recording interface.
+// What the node tests share: a scene written through the file sink and read back with the
+// scene-text reader, and a scene written into the recording interface.
 #pragma once
 
 #include "lightfilefactory.h"
@@ -7,39 +7,14 @@
 #include "qelsceneapi_oo.h"
 #include "recording_api.h"
 #include "scenetext_reader.h"
+#include "scratch_folder.h"
 
-#include <gtest/gtest.h>
-
-#include <stdlib.h>
-
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <string>
 
 namespace nodetest {
-
-// A fresh folder below the test temp folder, removed with everything in it at the end.
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = ::testing::TempDir() + "qelnodes_XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed for " << pattern;
-    path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::string& path() const { return path_; }
-  std::string file(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
 
 inline std::string read_bytes(const std::string& path) {
   std::ifstream stream(path, std::ios::binary);
@@ -48,7 +23,7 @@ inline std::string read_bytes(const std::string& path) {
 
 // Writes a scene through the file sink and the wrapper; returns the file's bytes.
 inline std::string write_scene(const std::function<void(qel::qelSceneapi_oo&)>& body) {
-  TempDir dir;
+  qeltest::ScratchFolder dir;
   const std::string path = dir.file("scene.nyv");
   {
     qel::LightFileFactory sink(path);

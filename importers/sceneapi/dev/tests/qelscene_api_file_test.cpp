@@ -14,8 +14,8 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
+#include "scratch_folder.h"
 #include "writer_output.h"
 
 namespace {
@@ -368,16 +368,13 @@ std::string read_file(const std::filesystem::path& path) {
 }
 
 TEST(WriterFile, PathConstructorOwnsItsFile) {
-  const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("qel_writer_" + std::to_string(getpid()));
-  std::filesystem::create_directories(dir);
-  const std::filesystem::path path = dir / "scene.nyv";
+  const qeltest::ScratchFolder dir;
+  const std::filesystem::path path = dir.file("scene.nyv");
   {
     qelScene_api_file writer(path.string(), true);
     writer.version(9);
   }
   EXPECT_EQ(read_file(path), "version 9\n\n");
-  std::filesystem::remove_all(dir);
 }
 
 TEST(WriterFile, UnopenablePathFallsBackToStandardOutput) {

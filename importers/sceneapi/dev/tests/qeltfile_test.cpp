@@ -5,6 +5,7 @@
 #include "meshrecord.h"
 #include "node_scene.h"
 #include "qelt_reader.h"
+#include "scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +52,7 @@ struct Triangle {
 
 // Writes the record into a file of the temp folder and returns its bytes ("" when none was made).
 std::string save(MeshRecord& record, std::uint32_t interleave = 0, bool* ok = nullptr) {
-  nodetest::TempDir dir;
+  qeltest::ScratchFolder dir;
   const std::string path = dir.file("mesh.qelT");
   const bool saved = save_mesh_record(&record, path.c_str(), interleave);
   if (ok != nullptr) *ok = saved;
@@ -343,7 +344,7 @@ TEST(QelTFile, EmptyMeshesAreRefusedAndMakeNoFile) {
 }
 
 TEST(QelTFile, OpenAndWriteFailuresAreReported) {
-  nodetest::TempDir dir;
+  qeltest::ScratchFolder dir;
   const std::string blocker = dir.file("plain");
   std::fclose(std::fopen(blocker.c_str(), "wb"));
   const std::string unopenable = blocker + "/mesh.qelT";

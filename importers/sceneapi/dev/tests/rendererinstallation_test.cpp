@@ -1,15 +1,15 @@
 #include "rendererinstallation.h"
 
 #include "mark_watch.h"
+#include "scoped_environment.h"
+#include "scratch_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -42,32 +42,12 @@ struct Installation {
 // Each test gets its own folder, its own hive files (absent until written) and its own mark folder.
 class Installations : public ::testing::Test {
  protected:
-  Installations() {
-    std::string pattern = (fs::temp_directory_path() / "qel_installation_XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary folder");
-    folder_ = pattern;
-    fs::create_directories(folder_ / "marks");
-    remember("TARSEL_REGISTRY_HKCU", hive_file(Hive::user));
-    remember("TARSEL_REGISTRY_HKLM", hive_file(Hive::machine));
-    remember("QEL_MARK_DIR", (folder_ / "marks").string());
-  }
+  Installations() { fs::create_directories(folder_ / "marks"); }
+  // A started mark program is released and waited for here, before the members restore the
+  // variables and remove the folder.
   ~Installations() override {
     std::ofstream(folder_ / "marks" / "release") << "go\n";
     if (fs::exists(folder_ / "marks" / "started")) marks::wait_for_file(folder_ / "marks" / "done", 2000);
-    for (const auto& [name, value] : saved_) {
-      if (value) {
-        ::setenv(name.c_str(), value->c_str(), 1);
-      } else {
-        ::unsetenv(name.c_str());
-      }
-    }
-    fs::remove_all(folder_);
-  }
-
-  void remember(const std::string& name, const std::string& value) {
-    const char* old = std::getenv(name.c_str());
-    saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
-    ::setenv(name.c_str(), value.c_str(), 1);
   }
 
   std::string hive_file(Hive hive) const {
@@ -115,8 +95,12 @@ class Installations : public ::testing::Test {
     return path;
   }
 
-  fs::path folder_;
-  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+  // The folder first: members go in reverse order, so it is removed last.
+  qeltest::ScratchFolder scratch_;
+  const fs::path folder_{scratch_.path()};
+  qeltest::ScopedEnvironment user_hive_{"TARSEL_REGISTRY_HKCU", hive_file(Hive::user)};
+  qeltest::ScopedEnvironment machine_hive_{"TARSEL_REGISTRY_HKLM", hive_file(Hive::machine)};
+  qeltest::ScopedEnvironment mark_dir_{"QEL_MARK_DIR", (folder_ / "marks").string()};
 };
 
 TEST_F(Installations, NoInstallationAtAllGivesNothing) {

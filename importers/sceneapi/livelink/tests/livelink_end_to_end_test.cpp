@@ -110,13 +110,13 @@ class LiveLinkTest : public ::testing::Test {
     return std::to_string(ports_.first()) + "-" + std::to_string(ports_.last());
   }
 
-  livetest::TempDir dir_;
+  qeltest::ScratchFolder dir_;
   std::string state_ = dir_.make_dir("state");
   std::string resources_ = dir_.make_dir("resources");
   std::string not_a_program_ = dir_.path() + "/not-a-program";
   livetest::PortRange ports_{4};
   livetest::TestRegistry registry_{dir_};
-  livetest::ScopedEnv standin_dir_{"ORBENZA_STANDIN_DIR", state_};
+  qeltest::ScopedEnvironment standin_dir_{"ORBENZA_STANDIN_DIR", state_};
 };
 
 // The stand-in that a sink with these settings connects to (0: none or several), and whether the

@@ -27,7 +27,7 @@ class LiveSceneTest : public ::testing::Test {
   }
   ~LiveSceneTest() override { live_release(); }
 
-  livetest::TempDir dir_;
+  qeltest::ScratchFolder dir_;
   std::string state_ = dir_.make_dir("state");
   std::string program_ = dir_.path() + "/renderer";
   livetest::PortRange ports_{2};

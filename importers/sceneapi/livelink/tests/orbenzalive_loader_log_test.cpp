@@ -15,7 +15,7 @@
 namespace {
 
 struct Installed {
-  livetest::TempDir dir;
+  qeltest::ScratchFolder dir;
   std::string resources = dir.make_dir("resources");
   std::string bin = dir.make_dir("bin");
   std::string empty_bin = dir.make_dir("empty-bin");

@@ -45,7 +45,7 @@ class LoaderTest : public ::testing::Test {
     ASSERT_EQ(::symlink(target, path.c_str()), 0) << path;
   }
 
-  livetest::TempDir dir_;
+  qeltest::ScratchFolder dir_;
   std::string bin_ = dir_.make_dir("bin");
   std::string resources_ = dir_.make_dir("resources");
   std::string program_ = dir_.path() + "/renderer";

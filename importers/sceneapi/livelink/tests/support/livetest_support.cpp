@@ -3,7 +3,6 @@
 #include <arpa/inet.h>
 #include <dirent.h>
 #include <fcntl.h>
-#include <ftw.h>
 #include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
@@ -14,9 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <random>
@@ -29,8 +26,6 @@ extern char** environ;
 namespace livetest {
 
 namespace {
-
-int remove_entry(const char* path, const struct stat*, int, struct FTW*) { return ::remove(path); }
 
 bool port_is_free(int port) {
   const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -92,44 +87,6 @@ std::vector<std::string> list_dir(const std::string& dir) {
 
 }  // namespace
 
-TempDir::TempDir() {
-  const char* base = std::getenv("TMPDIR");
-  std::string pattern =
-      std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/qel-livetest-XXXXXX";
-  std::vector<char> buffer(pattern.begin(), pattern.end());
-  buffer.push_back('\0');
-  if (::mkdtemp(buffer.data()) == nullptr)
-    throw std::runtime_error("cannot create a folder from " + pattern);
-  path_ = buffer.data();
-}
-
-TempDir::~TempDir() { ::nftw(path_.c_str(), remove_entry, 16, FTW_DEPTH | FTW_PHYS); }
-
-std::string TempDir::make_dir(const std::string& name) const {
-  const std::string path = path_ + "/" + name;
-  if (::mkdir(path.c_str(), 0755) != 0 && errno != EEXIST)
-    throw std::runtime_error("cannot create " + path);
-  return path;
-}
-
-ScopedEnv::ScopedEnv(const std::string& name, const std::optional<std::string>& value)
-    : name_(name) {
-  if (const char* old = std::getenv(name.c_str())) old_ = old;
-  if (value) {
-    ::setenv(name.c_str(), value->c_str(), 1);
-  } else {
-    ::unsetenv(name.c_str());
-  }
-}
-
-ScopedEnv::~ScopedEnv() {
-  if (old_) {
-    ::setenv(name_.c_str(), old_->c_str(), 1);
-  } else {
-    ::unsetenv(name_.c_str());
-  }
-}
-
 PortRange::PortRange(int count) : count_(count) {
   std::mt19937 random(std::random_device{}());
   // Below the usual ephemeral range, so that outgoing connections do not take them meanwhile.
@@ -157,7 +114,7 @@ PortRange::~PortRange() {
   for (int lock : locks_) ::close(lock);
 }
 
-TestRegistry::TestRegistry(const TempDir& dir)
+TestRegistry::TestRegistry(const qeltest::ScratchFolder& dir)
     : hkcu_(dir.path() + "/hkcu.reg"),
       hklm_(dir.path() + "/hklm.reg"),
       hkcu_env_("TARSEL_REGISTRY_HKCU", hkcu_),

@@ -1,7 +1,9 @@
-// What the live-link tests share: temporary folders, environment changes undone at the end,
-// test registry files, reserved port ranges, and renderer stand-in processes that are always
-// killed and reaped.
+// What the live-link tests share: test registry files, reserved port ranges, and renderer
+// stand-in processes that are always killed and reaped.
 #pragma once
+
+#include "scoped_environment.h"
+#include "scratch_folder.h"
 
 #include <sys/types.h>
 
@@ -12,34 +14,6 @@
 #include <vector>
 
 namespace livetest {
-
-// A fresh folder below $TMPDIR (or /tmp), removed with everything in it at the end.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::string& path() const { return path_; }
-  // path() + "/" + name, created as a folder.
-  std::string make_dir(const std::string& name) const;
-
- private:
-  std::string path_;
-};
-
-// Sets (or, with nothing, removes) an environment variable and restores it at the end.
-class ScopedEnv {
- public:
-  ScopedEnv(const std::string& name, const std::optional<std::string>& value);
-  ~ScopedEnv();
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
- private:
-  std::string name_;
-  std::optional<std::string> old_;
-};
 
 // `count` consecutive ports on 127.0.0.1 that were free when reserved. Tests in other processes
 // that reserve through this class never get an overlapping range: each port is held by a lock
@@ -73,14 +47,14 @@ struct Installation {
 // for the object's life. write() may be called again to change it.
 class TestRegistry {
  public:
-  explicit TestRegistry(const TempDir& dir);
+  explicit TestRegistry(const qeltest::ScratchFolder& dir);
   void write(const std::vector<Installation>& installations);
 
  private:
   std::string hkcu_;
   std::string hklm_;
-  ScopedEnv hkcu_env_;
-  ScopedEnv hklm_env_;
+  qeltest::ScopedEnvironment hkcu_env_;
+  qeltest::ScopedEnvironment hklm_env_;
 };
 
 std::string read_file(const std::string& path);
