@@ -227,6 +227,10 @@ class qelScene_api_file : public qelScene_api {
   void end_settings(int mode);
   void save_style();
   void restore_style();
+  // Opens a block and saves the style, which end_* restores; `plain` is the block's own style.
+  void open_styled_block(bool plain);
+  // "<keyword> " and the 16 entries as floats, %g each.
+  void write_matrix_statement(const char* keyword, const qelMatrix& matrix);
   void write_shader_keyword(int kind, bool with_blank);
   // Pushes capture flag, current shader and style, and sets shader style.
   void save_shader_state();

@@ -500,6 +500,12 @@ void qelScene_api_file::save_style() { note(style_stack_.push(plain_style_)); }
 
 void qelScene_api_file::restore_style() { plain_style_ = style_stack_.pop(); }
 
+void qelScene_api_file::open_styled_block(bool plain) {
+  open_block();
+  save_style();
+  plain_style_ = plain;
+}
+
 void qelScene_api_file::reserved_1() {}
 
 bool qelScene_api_file::begin_group(const char* name, bool is_inline) {
@@ -507,9 +513,7 @@ bool qelScene_api_file::begin_group(const char* name, bool is_inline) {
   if (!is_inline) write_indented("#define ");
   write_indented("group ");
   write_string_unindented(name);
-  open_block();
-  save_style();
-  plain_style_ = true;
+  open_styled_block(true);
   return true;
 }
 
@@ -521,9 +525,7 @@ void qelScene_api_file::end_group() {
 bool qelScene_api_file::begin_object(const char* name, bool is_inline) {
   write_indented(is_inline ? "object " : "#define object ");
   write_string_unindented(name);
-  open_block();
-  save_style();
-  plain_style_ = true;
+  open_styled_block(true);
   block_mode_ = kObject;
   return true;
 }
@@ -537,9 +539,7 @@ void qelScene_api_file::end_object() {
 bool qelScene_api_file::begin_geometry(const char* type) {
   write_indented("geometry ");
   write_string_unindented(type);
-  open_block();
-  save_style();
-  plain_style_ = false;
+  open_styled_block(false);
   return true;
 }
 
@@ -553,9 +553,7 @@ bool qelScene_api_file::begin_animation(const char* type, const char* name) {
   write_string_unindented(type);
   write_indented(" ");
   write_string_unindented(name);
-  open_block();
-  save_style();
-  plain_style_ = false;
+  open_styled_block(false);
   return true;
 }
 
@@ -641,9 +639,7 @@ void qelScene_api_file::end_light() { close_block(); }
 bool qelScene_api_file::begin_accel(const char* name) {
   write_indented("\naccel ");
   write_string_unindented(name);
-  open_block();
-  save_style();
-  plain_style_ = false;
+  open_styled_block(false);
   return true;
 }
 
@@ -654,9 +650,9 @@ void qelScene_api_file::end_accel() {
 
 // ---- transforms ----
 
-void qelScene_api_file::transform(const qelMatrix& matrix) {
+void qelScene_api_file::write_matrix_statement(const char* keyword, const qelMatrix& matrix) {
   const double* m = matrix.m;
-  write_formatted("transform %g %g %g %g %g %g %g %g %g %g %g %g %g %g %g %g\n", static_cast<float>(m[0]),
+  write_formatted("%s %g %g %g %g %g %g %g %g %g %g %g %g %g %g %g %g\n", keyword, static_cast<float>(m[0]),
                   static_cast<float>(m[1]), static_cast<float>(m[2]), static_cast<float>(m[3]),
                   static_cast<float>(m[4]), static_cast<float>(m[5]), static_cast<float>(m[6]),
                   static_cast<float>(m[7]), static_cast<float>(m[8]), static_cast<float>(m[9]),
@@ -664,14 +660,10 @@ void qelScene_api_file::transform(const qelMatrix& matrix) {
                   static_cast<float>(m[13]), static_cast<float>(m[14]), static_cast<float>(m[15]));
 }
 
+void qelScene_api_file::transform(const qelMatrix& matrix) { write_matrix_statement("transform", matrix); }
+
 void qelScene_api_file::set_transform(const qelMatrix& matrix) {
-  const double* m = matrix.m;
-  write_formatted("set transform %g %g %g %g %g %g %g %g %g %g %g %g %g %g %g %g\n", static_cast<float>(m[0]),
-                  static_cast<float>(m[1]), static_cast<float>(m[2]), static_cast<float>(m[3]),
-                  static_cast<float>(m[4]), static_cast<float>(m[5]), static_cast<float>(m[6]),
-                  static_cast<float>(m[7]), static_cast<float>(m[8]), static_cast<float>(m[9]),
-                  static_cast<float>(m[10]), static_cast<float>(m[11]), static_cast<float>(m[12]),
-                  static_cast<float>(m[13]), static_cast<float>(m[14]), static_cast<float>(m[15]));
+  write_matrix_statement("set transform", matrix);
 }
 
 void qelScene_api_file::scale(const double& x, const double& y, const double& z) {
