@@ -125,8 +125,10 @@ void packed_bounds(const float* points, std::uint64_t count, float minimum[3], f
   // out of order, which changes nothing but the sign of a zero bound: that one is the sign of the
   // axis's first zero.
   for (int axis = 0; axis < 3; ++axis) {
-    if (minimum[axis] == 0.0f) minimum[axis] = first_zero(points, count, axis);
-    if (maximum[axis] == 0.0f) maximum[axis] = first_zero(points, count, axis);
+    if (minimum[axis] != 0.0f && maximum[axis] != 0.0f) continue;
+    const float zero = first_zero(points, count, axis);
+    if (minimum[axis] == 0.0f) minimum[axis] = zero;
+    if (maximum[axis] == 0.0f) maximum[axis] = zero;
   }
 }
 

@@ -477,6 +477,21 @@ TEST_F(LiveLinkTest, MalformedXmlFromTheRendererLeavesTheSinkWorking) {
   EXPECT_EQ(standin.scenes()[0].result, "accepted id=1 mode=1 objects=0");
 }
 
+// A non-blocking listener on 127.0.0.1:port; -1 when the port cannot be had.
+int listen_on(int port) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<std::uint16_t>(port));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+      ::listen(fd, 16) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
 // Listeners that are not renderers, on three ports: the first answers with another protocol and
 // closes, the second accepts and says nothing, the third never even accepts.
 class NotRenderers {
@@ -495,19 +510,6 @@ class NotRenderers {
   }
 
  private:
-  static int listen_on(int port) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<std::uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(fd, 8) != 0) {
-      ::close(fd);
-      return -1;
-    }
-    return fd;
-  }
   void serve() {
     std::vector<int> held;
     while (!done_) {
@@ -562,17 +564,7 @@ TEST_F(LiveLinkTest, PortsHeldBySomethingThatIsNotARenderer) {
 // that no instance is ever listed and no scene connection is accepted.
 class RequestCounter {
  public:
-  explicit RequestCounter(int port) {
-    listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<std::uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(listener_, 16) != 0) {
-      ::close(listener_);
-      listener_ = -1;
-    }
+  explicit RequestCounter(int port) : listener_(listen_on(port)) {
     thread_ = std::thread([this] { serve(); });
   }
   ~RequestCounter() {
