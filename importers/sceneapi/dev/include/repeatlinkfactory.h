@@ -84,7 +84,9 @@ class RepeatLinkFactory : public LightFactory {
   // A live scene has no file header: does nothing.
   void begin_scene(qelSceneapi_oo* wrapper) override;
   // With a live interface: disconnects it, releases the live-link library and drops the
-  // interface. Without one it does nothing. A closed sink can connect again.
+  // interface. Without one it does nothing. A closed sink can connect again. When the renderer
+  // did not confirm the whole scene (it died, cut the link or stopped reading), last_error
+  // becomes "The link to the renderer was lost before it received the whole scene.".
   void close() override;
 
   // The running instances within the accepted majors, in the order listed (see above for

@@ -25,6 +25,8 @@ const char* const kNoSceneApi =
 const char* const kNoPort =
     "Could not connect on any known port. Please check your Orbenza installation and Live Link "
     "settings.";
+const char* const kSceneLost =
+    "The link to the renderer was lost before it received the whole scene.";
 
 // Leading blanks, an optional sign, digits up to the first other character; 0 without digits.
 // Values beyond the 32-bit range are held at its nearest end.
@@ -153,7 +155,8 @@ void RepeatLinkFactory::begin_scene(qelSceneapi_oo*) {}
 
 void RepeatLinkFactory::close() {
   if (api_ == nullptr) return;
-  api_->disconnect();
+  // The renderer's verdict on the stream: a scene cut short must not pass for a transfer.
+  if (!api_->disconnect()) last_error_ = kSceneLost;
   live_release();
   api_ = nullptr;
 }

@@ -29,6 +29,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+const std::string kSceneLost =
+    "The link to the renderer was lost before it received the whole scene.";
+
 const char* const kFileHeader =
     "//---tarsel:dal:7---\n//---import:dal:1---\n//---id:1---\n// This is a Orbenza scene file\n\n";
 
@@ -382,10 +385,14 @@ TEST_F(LiveLinkTest, RendererDiesInTheMiddleOfAScene) {
   {
     qel::RepeatLinkFactory sink;
     sink.set_use_any_instance(true);
-    qel::qelSceneapi_oo scene(&sink);
-    ASSERT_NE(scene.api(), nullptr) << sink.last_error();
-    for (int i = 0; i < 8; ++i) write_scene(scene, 1 << 18);  // 8 MiB in all
-    scene.api()->render();
+    {
+      qel::qelSceneapi_oo scene(&sink);
+      ASSERT_NE(scene.api(), nullptr) << sink.last_error();
+      for (int i = 0; i < 8; ++i) write_scene(scene, 1 << 18);  // 8 MiB in all
+      scene.api()->render();
+    }
+    sink.close();
+    EXPECT_EQ(sink.last_error(), kSceneLost) << "half a scene must not pass for a transfer";
   }
   EXPECT_LT(seconds_since(start), 20.0);
   const int status = standin.stop();
@@ -404,9 +411,13 @@ TEST_F(LiveLinkTest, ConnectionClosedInTheMiddleOfAScene) {
   {
     qel::RepeatLinkFactory sink;
     sink.set_use_any_instance(true);
-    qel::qelSceneapi_oo scene(&sink);
-    ASSERT_NE(scene.api(), nullptr) << sink.last_error();
-    for (int i = 0; i < 8; ++i) write_scene(scene, 1 << 18);
+    {
+      qel::qelSceneapi_oo scene(&sink);
+      ASSERT_NE(scene.api(), nullptr) << sink.last_error();
+      for (int i = 0; i < 8; ++i) write_scene(scene, 1 << 18);
+    }
+    sink.close();
+    EXPECT_EQ(sink.last_error(), kSceneLost);
   }
   EXPECT_LT(seconds_since(start), 20.0);
   ASSERT_EQ(standin.scenes().size(), 1u);
@@ -426,10 +437,14 @@ TEST_F(LiveLinkTest, RendererThatAcceptsAndNeverReads) {
   {
     qel::RepeatLinkFactory sink;
     sink.set_use_any_instance(true);
-    qel::qelSceneapi_oo scene(&sink);
-    ASSERT_NE(scene.api(), nullptr) << sink.last_error();
-    for (int i = 0; i < 16; ++i)
-      write_scene(scene, 1 << 18);  // far more than the socket buffers hold
+    {
+      qel::qelSceneapi_oo scene(&sink);
+      ASSERT_NE(scene.api(), nullptr) << sink.last_error();
+      for (int i = 0; i < 16; ++i)
+        write_scene(scene, 1 << 18);  // far more than the socket buffers hold
+    }
+    sink.close();
+    EXPECT_EQ(sink.last_error(), kSceneLost);
   }
   // One send gives up after its time-out; every later write is dropped at once.
   EXPECT_LT(seconds_since(start), 15.0);
@@ -460,6 +475,7 @@ TEST_F(LiveLinkTest, SlowRendererWithinTheReplyTime) {
   ASSERT_NE(sink.create_api(), nullptr) << sink.last_error();
   EXPECT_EQ(sink.last_error(), "");
   sink.close();
+  EXPECT_EQ(sink.last_error(), "") << "a confirmed scene leaves no error";
   ASSERT_EQ(standin.scenes().size(), 1u);
   EXPECT_EQ(standin.scenes()[0].result, "accepted id=1 mode=4 objects=0");
 }
@@ -555,6 +571,7 @@ TEST_F(LiveLinkTest, PortsHeldBySomethingThatIsNotARenderer) {
   sink.set_use_any_instance(true);
   ASSERT_NE(sink.create_api(), nullptr) << sink.last_error();
   sink.close();
+  EXPECT_EQ(sink.last_error(), "") << "a confirmed scene leaves no error";
   ASSERT_EQ(standin.scenes().size(), 1u);
   EXPECT_EQ(standin.scenes()[0].result, "accepted id=1 mode=4 objects=0");
   EXPECT_LT(seconds_since(start), 30.0);
