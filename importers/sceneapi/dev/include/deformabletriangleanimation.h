@@ -1,5 +1,6 @@
 // Geometry whose vertices move from frame to frame: one triangle mesh per sampled frame with its
-// time. When every frame has the same triangles, all frames go into one qelT file below the
+// time. When every frame has the same triangles (with the same normal and uv indices and uvs),
+// all frames go into one qelT file below the
 // renderer's resource folder and the scene gets a group with one object naming the file and a
 // "deformable_qeltlib" animation that drives it. When the triangles change, the scene gets a
 // "deformable" animation with the frame times and every frame as an object of its own.
@@ -53,8 +54,9 @@ class DeformableTriangleAnimation : public LightGeometry {
   // The lists' own entries; the meshes' arrays are not counted.
   std::uint64_t memory_size() const override;
 
-  // Appends a sampled mesh and its frame index; a mesh whose triangles differ from the previous
-  // frame's switches the node to the frame-by-frame form for good. A null mesh is ignored.
+  // Appends a sampled mesh and its frame index; a mesh whose triangles, normal indices, uv indices
+  // or uvs differ from the first frame's switches the node to the frame-by-frame form for good
+  // (the file keeps only the first frame's), as do changing triangles. A null mesh is ignored.
   void add_frame(Frame frame);
   void add_timestamp(float milliseconds);
   // The number of timestamps.

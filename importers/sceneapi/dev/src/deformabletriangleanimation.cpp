@@ -76,8 +76,15 @@ std::uint64_t DeformableTriangleAnimation::memory_size() const {
 
 void DeformableTriangleAnimation::add_frame(Frame frame) {
   if (!frame.first) return;
-  if (same_topology_ && !frames_.empty() && frame.first->triangles() != frames_.back().first->triangles()) {
-    same_topology_ = false;
+  // One qelT file holds one set of index arrays and uvs, those of the first frame: a frame whose
+  // triangles, normal or uv indices or uvs differ from them must be written frame by frame.
+  if (same_topology_ && !frames_.empty()) {
+    const TriangleObject& first = *frames_.front().first;
+    const TriangleObject& mesh = *frame.first;
+    if (mesh.triangles() != first.triangles() || mesh.normal_triangles() != first.normal_triangles() ||
+        mesh.uv_triangles() != first.uv_triangles() || mesh.uvs() != first.uvs()) {
+      same_topology_ = false;
+    }
   }
   frames_.push_back(std::move(frame));
 }

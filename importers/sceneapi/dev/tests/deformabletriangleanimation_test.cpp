@@ -158,6 +158,39 @@ TEST_F(Deformable, ChangedTrianglesWriteEveryFrameAsAnObject) {
   }
 }
 
+// The file holds the first frame's normal indices, uv indices and uvs only, so a frame that
+// differs in any of them must not be merged into it.
+TEST_F(Deformable, FramesWithOtherIndicesOrUvsAreWrittenOneByOne) {
+  struct Case {
+    const char* name;
+    void (*change)(qel::TriangleObject&);
+  };
+  const Case cases[] = {
+      {"normal indices", [](qel::TriangleObject& m) { m.add_normal_triangle(2, 1, 0); }},
+      {"uv indices", [](qel::TriangleObject& m) { m.add_uv_triangle(0, 0, 0); }},
+      {"uvs", [](qel::TriangleObject& m) { m.add_uv(0.5f, 0.25f); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto animated = node("Blob", "Mat");
+    auto first = frame_mesh(0);
+    first->add_normal_triangle(0, 1, 2);
+    first->add_uv(0.25f, 0.5f);
+    first->add_uv_triangle(0, 0, 0);
+    auto second = frame_mesh(1);
+    c.change(*second);
+    // The triangles themselves are the same in both frames.
+    ASSERT_EQ(first->triangles(), second->triangles());
+    animated->add_frame({first, 0});
+    animated->add_frame({second, 1});
+    EXPECT_FALSE(animated->same_topology());
+    animated->write_mesh_file();
+    EXPECT_FALSE(animated->mesh_file_written());
+    const auto doc = nodetest::read_scene([&](qel::qelSceneapi_oo& scene) { scene.add(*animated); });
+    EXPECT_EQ(doc.get(Kind::Group, "Blob").children_of(Kind::Object).size(), 2u);
+  }
+}
+
 TEST_F(Deformable, EqualTrianglesWithDifferentVertexCountsShareOneFile) {
   auto animated = node("Grow", "Mat");
   animated->add_frame({frame_mesh(0, {0, 1, 2}, 3), 0});
