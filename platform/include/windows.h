@@ -9,3 +9,8 @@
 #include "platform_process.h"
 #include "platform_registry.h"
 #include "platform_time.h"
+
+// The user interface (library qelplatformui); its header folder is reached by linking that library.
+#if __has_include("platform_ui.h")
+#include "platform_ui.h"
+#endif

@@ -1,0 +1,28 @@
+# qel_add_resources(<target> <script.rc>): compiles the resource script (the Windows form) into
+# tables linked into <target>, where LoadStringW and DialogBoxParamW find them by the module's
+# handle. For a static library, every module that links it gets its own copy of the tables.
+# A faulty script fails the build with the file, the line and what was expected.
+function(qel_add_resources target script)
+  get_filename_component(script_path "${script}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+  get_filename_component(script_name "${script}" NAME_WE)
+  get_filename_component(script_dir "${script_path}" DIRECTORY)
+  set(output "${CMAKE_CURRENT_BINARY_DIR}/${target}_${script_name}_resources.cpp")
+  add_custom_command(OUTPUT "${output}"
+    COMMAND qelrc "${script_path}" "${output}" --depfile "${output}.d" -I "${script_dir}"
+    DEPENDS qelrc "${script_path}"
+    DEPFILE "${output}.d"
+    COMMENT "Compiling the resource script ${script}"
+    VERBATIM)
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "STATIC_LIBRARY")
+    set(objects ${target}_resources)
+    add_library(${objects} OBJECT "${output}")
+    qel_target_warnings(${objects})
+    target_link_libraries(${objects} PRIVATE qelplatformui)
+    target_link_libraries(${target} INTERFACE qelplatformui "$<TARGET_OBJECTS:${objects}>")
+    add_dependencies(${target} ${objects})
+  else()
+    target_sources(${target} PRIVATE "${output}")
+    target_link_libraries(${target} PRIVATE qelplatformui)
+  endif()
+endfunction()

@@ -1,0 +1,296 @@
+// maxhost end to end against the plug-in libraries of every host version: loading, refusals,
+// bad input, the example scene's Export on every version, and the live road through renderer
+// stand-ins (received scenes read back with the scene-text reader).
+#include "livetest_support.h"
+#include "scenetext_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Version {
+  int year;
+  const char* host;
+  const char* plugin;
+  const char* constant;
+};
+
+const std::vector<Version> kVersions = {
+    {2020, QEL_MAXHOST_2020, QEL_PLUGIN_2020, "3ds Max 2020 (0x55F03700)"},
+    {2021, QEL_MAXHOST_2021, QEL_PLUGIN_2021, "3ds Max 2021 (0x59D83900)"},
+    {2022, QEL_MAXHOST_2022, QEL_PLUGIN_2022, "3ds Max 2022 (0x5DC03C00)"},
+    {2023, QEL_MAXHOST_2023, QEL_PLUGIN_2023, "3ds Max 2023 (0x61A83E00)"},
+};
+
+const char* const kExample = QEL_EXAMPLE_SCENES "/moving_camera.json";
+const char* const kNoConnection = "Could not connect to a existing Orbenza instance or launch a new.";
+
+struct HostRun {
+  int status = -1;  // the exit status, or -1 when it did not exit by itself
+  std::string out;
+  std::string err;
+};
+
+std::string Quote(const std::string& text) {
+  std::string quoted = "'";
+  for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+class MaxhostTest : public ::testing::Test {
+ protected:
+  MaxhostTest() {
+    livetest::write_file(config_ + "/.keep", "");
+    registry_.write({});
+  }
+  ~MaxhostTest() override { livetest::kill_announced(state_); }
+
+  // Runs the host program with the arguments, its own configuration folder first; `environment`
+  // precedes the command (NAME=value ...).
+  HostRun Host(const std::string& program, const std::vector<std::string>& arguments,
+               const std::string& environment = std::string()) {
+    std::string command = environment + " " + Quote(program) + " --config-dir " + Quote(config_);
+    for (const std::string& argument : arguments) command += " " + Quote(argument);
+    const std::string out = dir_.file("out.txt");
+    const std::string err = dir_.file("err.txt");
+    const int raw = std::system((command + " >" + Quote(out) + " 2>" + Quote(err)).c_str());
+    HostRun run;
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    run.out = livetest::read_file(out);
+    run.err = livetest::read_file(err);
+    return run;
+  }
+
+  void RegisterStandin() {
+    livetest::Installation installation;
+    installation.bin_name = livetest::standin_program();
+    installation.bin_folder = livetest::folder_of(QEL_LIVELINK_LIBRARY);
+    installation.resource_folder = dir_.make_dir("resources");
+    installation.first_port = ports_.first();
+    installation.last_port = ports_.last();
+    registry_.write({installation});
+  }
+
+  std::string Range() const { return std::to_string(ports_.first()) + "-" + std::to_string(ports_.last()); }
+
+  qeltest::ScratchFolder dir_;
+  std::string config_ = dir_.make_dir("config");
+  std::string state_ = dir_.make_dir("state");
+  livetest::PortRange ports_{4};
+  livetest::TestRegistry registry_{dir_};
+  qeltest::ScopedEnvironment standinDir_{"ORBENZA_STANDIN_DIR", state_};
+};
+
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+TEST_F(MaxhostTest, EachLibraryLoadsInItsOwnHostWithItsVersionAndOneClass) {
+  for (const Version& version : kVersions) {
+    const HostRun run = Host(version.host, {"--plugin", version.plugin});
+    EXPECT_EQ(run.status, 0) << version.year << ": " << run.err;
+    EXPECT_TRUE(Contains(run.out, std::string("LibVersion ") + version.constant + ", CanAutoDefer 1")) << run.out;
+    EXPECT_TRUE(Contains(run.out, "\"Orbenza NYV File Exporter for 3D Studio Max\"")) << run.out;
+    EXPECT_TRUE(Contains(run.out, "classes: 1\n  class 0: \"NYVExp\", category \"Normal\", super class 0x10E0, "
+                                  "class id (0x066E4F53, 0x422547A2)"))
+        << run.out;
+    EXPECT_TRUE(Contains(run.out, "Orbenza")) << run.out;
+  }
+}
+
+TEST_F(MaxhostTest, ALibraryOfAnotherVersionIsRefusedAndNothingOfItRuns) {
+  // The library brings its own version's runtime into the host process, whose globals have the
+  // same names as the host's runtime's; the address sanitizer would report that as it loads.
+  const char* options = std::getenv("ASAN_OPTIONS");
+  const std::string environment =
+      "ASAN_OPTIONS=" + Quote(std::string(options != nullptr ? options : "") + ":detect_odr_violation=0");
+  for (const Version& host : kVersions) {
+    for (const Version& library : kVersions) {
+      if (host.year == library.year) continue;
+      const HostRun run = Host(host.host, {"--plugin", library.plugin, "--save-as", dir_.file("x.nyv"), "--action", "Export"},
+                               environment);
+      EXPECT_EQ(run.status, 1) << host.year << " " << library.year;
+      EXPECT_TRUE(Contains(run.err, std::string("the library was built for ") + library.constant +
+                                        ", and this host is " + host.constant + "; it is not loaded"))
+          << run.err;
+      EXPECT_FALSE(Contains(run.out, "classes:")) << run.out;
+      EXPECT_FALSE(livetest::file_exists(dir_.file("x.nyv")));
+    }
+  }
+}
+
+TEST_F(MaxhostTest, BadInputEndsWithAMessageAndANonZeroExit) {
+  const std::string bad = dir_.file("bad.json");
+  livetest::write_file(bad, R"({"version": 1, "nodes": [{"name": "a", "transform": {"keys": [{"time": "0"}]}}]})");
+  struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+    int status;
+    std::string message;
+  };
+  const std::string plugin = QEL_PLUGIN_2023;
+  const std::vector<Case> cases = {
+      {"missing library", {"--plugin", dir_.file("none.dle")}, 1, "cannot be loaded as a plug-in library"},
+      {"not a plug-in", {"--plugin", QEL_NOT_A_PLUGIN}, 1, "not a plug-in library: it does not export LibDescription"},
+      {"unknown action", {"--plugin", plugin, "--action", "Frobnicate"}, 1, "the plug-in has no action \"Frobnicate\""},
+      {"unknown command id", {"--plugin", plugin, "--action", "4711"}, 1, "the plug-in has no action 4711"},
+      {"missing control", {"--plugin", plugin, "--dialog", "check:4242=on", "--action", "Settings"}, 1,
+       "the action \"Settings\": the dialog could not take a step"},
+      {"bad scene", {"--scene", bad, "--plugin", plugin}, 1, bad + ": /nodes/0/transform/keys/0/time: expected a time in ticks"},
+      {"unknown node", {"--plugin", plugin, "--move", "Nobody=1,2,3"}, 1, "the scene has no node named \"Nobody\""},
+      {"unused answer", {"--plugin", plugin, "--message-box", "ok"}, 1, "1 message box answer(s)"},
+      {"bad command line", {"--plugin", plugin, "--dialog", "press"}, 2, "is not a dialog step"},
+  };
+  for (const Case& row : cases) {
+    const HostRun run = Host(QEL_MAXHOST_2023, row.arguments);
+    EXPECT_EQ(run.status, row.status) << row.name << ": " << run.err;
+    EXPECT_TRUE(Contains(run.err, row.message)) << row.name << ": " << run.err;
+  }
+}
+
+std::string WithoutBanner(const std::string& scene) {
+  std::istringstream in(scene);
+  std::string kept;
+  for (std::string line; std::getline(in, line);) {
+    if (!Contains(line, "(built ")) kept += line + "\n";
+  }
+  return kept;
+}
+
+TEST_F(MaxhostTest, EveryVersionExportsTheExampleSceneToTheSameBytes) {
+  std::vector<std::string> outputs;
+  for (const Version& version : kVersions) {
+    const std::string file = dir_.file("example" + std::to_string(version.year) + ".nyv");
+    const HostRun run = Host(version.host, {"--scene", kExample, "--plugin", version.plugin, "--save-as", file,
+                                        "--action", "Export"});
+    ASSERT_EQ(run.status, 0) << version.year << ": " << run.err;
+    EXPECT_TRUE(Contains(run.out, "save dialog \"Nyv Export\", filters \"Orbenza Nyv(*.nyv)\" \"*.nyv\": saved as " + file))
+        << run.out;
+    EXPECT_TRUE(Contains(run.out, "% Box001")) << run.out;
+    outputs.push_back(livetest::read_file(file));
+  }
+  const scenetext::Document document = scenetext::parse(outputs[0]);
+  EXPECT_NE(document.find(scenetext::Kind::Object, "Box001"), nullptr);
+  EXPECT_NE(document.find(scenetext::Kind::Camera, "Camera001"), nullptr);
+  for (std::size_t i = 1; i < outputs.size(); ++i) {
+    EXPECT_TRUE(WithoutBanner(outputs[i]) == WithoutBanner(outputs[0])) << kVersions[i].year;
+  }
+}
+
+TEST_F(MaxhostTest, CancelledSaveDialogWritesNothing) {
+  const HostRun run = Host(QEL_MAXHOST_2023, {"--scene", kExample, "--plugin", QEL_PLUGIN_2023, "--save-cancel",
+                                          "--action", "Export"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(Contains(run.out, "save dialog \"Nyv Export\", filters \"Orbenza Nyv(*.nyv)\" \"*.nyv\": cancelled")) << run.out;
+  EXPECT_FALSE(Contains(run.out, "progress")) << run.out;
+}
+
+TEST_F(MaxhostTest, MenuNotificationsRemoveAndInstallTheMenu) {
+  const HostRun run = Host(QEL_MAXHOST_2023, {"--plugin", QEL_PLUGIN_2023, "--notify", "240", "--notify", "245"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string menu = "  Orbenza >\n    Render\n    Update\n    Export\n    Export Animation \n    Settings\n";
+  EXPECT_TRUE(Contains(run.out, "Main Menu Bar\n" + menu)) << run.out;
+  // 240 empties the menu but leaves its entry on the bar; 245 installs a new one.
+  EXPECT_TRUE(Contains(run.out, "notification 240\nMain Menu Bar\n  Orbenza >\n\n")) << run.out;
+  EXPECT_TRUE(Contains(run.out, "notification 245\nMain Menu Bar\n  Orbenza >\n" + menu)) << run.out;
+}
+
+TEST_F(MaxhostTest, ExportAnimationRunsByItsNameWithoutTheTrailingBlank) {
+  const std::string base = dir_.file("frames.nyv");
+  const HostRun run = Host(QEL_MAXHOST_2023, {"--scene", kExample, "--plugin", QEL_PLUGIN_2023, "--save-as", base,
+                                              "--action", "Export Animation"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  // The range 0 to 1600 ticks at 160 ticks per frame: eleven frame files.
+  EXPECT_TRUE(livetest::file_exists(dir_.file("frames0000.nyv")));
+  EXPECT_TRUE(livetest::file_exists(dir_.file("frames0010.nyv")));
+  EXPECT_FALSE(livetest::file_exists(dir_.file("frames0011.nyv")));
+}
+
+TEST_F(MaxhostTest, SettingsDialogStepsReachTheIniFile) {
+  const HostRun run = Host(QEL_MAXHOST_2023, {"--plugin", QEL_PLUGIN_2023, "--dialog", "check:1025=off", "--dialog",
+                                              "check:1038=on", "--dialog", "trackbar:1029=100", "--dialog", "ok",
+                                              "--action", "Settings"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(Contains(run.out, "dialog \"Orbenza Nyv Export\" (116) opened:")) << run.out;
+  EXPECT_TRUE(Contains(run.out, "dialog ended with 1")) << run.out;
+  const std::string ini = livetest::read_file(config_ + "/orbenzaexport7.ini");
+  EXPECT_TRUE(Contains(ini, "HairAndFur=0")) << ini;
+  EXPECT_TRUE(Contains(ini, "Layers=1")) << ini;
+}
+
+TEST_F(MaxhostTest, CancelOfTheProgressBarStopsTheWalk) {
+  const std::string file = dir_.file("cancelled.nyv");
+  const HostRun run = Host(QEL_MAXHOST_2023, {"--scene", kExample, "--plugin", QEL_PLUGIN_2023, "--cancel-after", "1",
+                                              "--save-as", file, "--action", "Export"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const scenetext::Document document = scenetext::parse(livetest::read_file(file));
+  // After the root's step no child is visited; the cameras are still converted.
+  EXPECT_EQ(document.find(scenetext::Kind::Object, "Box001"), nullptr);
+  EXPECT_NE(document.find(scenetext::Kind::Camera, "Camera001"), nullptr);
+}
+
+TEST_F(MaxhostTest, RenderThenUpdateSendsTheMovedNodeAgain) {
+  RegisterStandin();
+  livetest::Standin standin(state_, {"--ports", Range()});
+  ASSERT_TRUE(standin.running());
+  const HostRun run = Host(QEL_MAXHOST_2023, {"--scene", kExample, "--plugin", QEL_PLUGIN_2023, "--action", "Render",
+                                          "--move", "Box001=5,0,0", "--action", "Update", "--action", "Update"});
+  ASSERT_EQ(run.status, 0) << run.err << run.out;
+  EXPECT_FALSE(Contains(run.out, "message box")) << run.out;
+  const std::vector<livetest::ReceivedScene> scenes = standin.scenes();
+  ASSERT_EQ(scenes.size(), 3u);
+  std::vector<scenetext::Document> documents;
+  for (const livetest::ReceivedScene& scene : scenes) {
+    EXPECT_EQ(scene.result.rfind("accepted", 0), 0u) << scene.result;
+    documents.push_back(scenetext::parse(scene.bytes));
+  }
+  EXPECT_EQ(documents[0].find(scenetext::Kind::Flags)->integer(), 0x8400);
+  EXPECT_EQ(documents[1].find(scenetext::Kind::Flags)->integer(), 0x8000);
+  EXPECT_NE(documents[0].find(scenetext::Kind::Object, "Box001"), nullptr);
+  // The moved box is sent again; the second update has nothing changed to send.
+  EXPECT_NE(documents[1].find(scenetext::Kind::Object, "Box001"), nullptr);
+  EXPECT_EQ(documents[2].find(scenetext::Kind::Object, "Box001"), nullptr);
+}
+
+TEST_F(MaxhostTest, WithoutARendererTheActionEndsWithTheMessageBox) {
+  const HostRun run = Host(QEL_MAXHOST_2023, {"--scene", kExample, "--plugin", QEL_PLUGIN_2023, "--action", "Render"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(Contains(run.out, std::string("message box \"Error\": \"") + kNoConnection + "\" [OK] (style 0x10), answered OK"))
+      << run.out;
+  EXPECT_TRUE(Contains(run.out, "progress ended")) << run.out;
+}
+
+TEST_F(MaxhostTest, ARendererThatDiesMidStreamEndsTheActionWithTheMessageBox) {
+  // A grid of 150 by 150 vertices makes a scene far longer than what the stand-in reads.
+  std::string vertices;
+  std::string faces;
+  constexpr int kSide = 150;
+  for (int y = 0; y < kSide; ++y) {
+    for (int x = 0; x < kSide; ++x) vertices += (vertices.empty() ? "" : ",") + ("[" + std::to_string(x) + "," + std::to_string(y) + ",0]");
+  }
+  for (int y = 0; y + 1 < kSide; ++y) {
+    for (int x = 0; x + 1 < kSide; ++x) {
+      const int a = y * kSide + x;
+      faces += (faces.empty() ? "" : ",") + ("[" + std::to_string(a) + "," + std::to_string(a + 1) + "," +
+                                             std::to_string(a + kSide) + "]");
+    }
+  }
+  const std::string scene = dir_.file("large.json");
+  livetest::write_file(scene, R"({"version": 1, "nodes": [{"name": "Grid", "object": {"type": "mesh", "vertices": [)" +
+                                  vertices + "], \"faces\": [" + faces + "]}}]}");
+  RegisterStandin();
+  livetest::Standin standin(state_, {"--ports", Range(), "--exit-after", "20000"});
+  ASSERT_TRUE(standin.running());
+  const HostRun run = Host(QEL_MAXHOST_2023, {"--scene", scene, "--plugin", QEL_PLUGIN_2023, "--action", "Render"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(Contains(run.out, "message box \"Error\"")) << run.out;
+  EXPECT_TRUE(Contains(run.out, "progress ended")) << run.out;
+}
+
+}  // namespace

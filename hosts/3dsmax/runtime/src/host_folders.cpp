@@ -1,0 +1,65 @@
+// The host's folders.
+#include "host_folders.h"
+
+#include "core_interface.h"
+#include "hostrt/folders.h"
+#include "maxapi.h"
+#include "text_conversion.h"
+
+#include <cstdlib>
+
+namespace hostrt {
+
+HostFolders::HostFolders() { Reset(); }
+
+std::wstring HostFolders::DefaultPluginConfigDir() {
+  const char* set = std::getenv("TARSEL_MAX_PLUGCFG_DIR");
+  if (set != nullptr && *set != '\0') return Utf8ToWide(set);
+  std::string base;
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  const char* home = std::getenv("HOME");
+  if (config != nullptr && *config != '\0') {
+    base = config;
+  } else if (home != nullptr && *home != '\0') {
+    base = std::string(home) + "/.config";
+  } else {
+    base = ".config";
+  }
+  return Utf8ToWide(base + "/tarsel/3dsmax/plugcfg");
+}
+
+const wchar_t* HostFolders::Dir(int which) const {
+  auto found = dirs_.find(which);
+  return found != dirs_.end() ? found->second.c_str() : L"";
+}
+
+void HostFolders::SetDir(int which, std::wstring path) { dirs_[which] = std::move(path); }
+
+int HostFolders::AssetDirCount(MaxSDK::AssetManagement::AssetType kind) const {
+  auto found = assetDirs_.find(kind);
+  return found != assetDirs_.end() ? static_cast<int>(found->second.size()) : 0;
+}
+
+const wchar_t* HostFolders::AssetDir(int i, MaxSDK::AssetManagement::AssetType kind) const {
+  auto found = assetDirs_.find(kind);
+  if (found == assetDirs_.end() || i < 0 || i >= static_cast<int>(found->second.size())) return nullptr;
+  return found->second[static_cast<std::size_t>(i)].c_str();
+}
+
+void HostFolders::SetAssetDirs(MaxSDK::AssetManagement::AssetType kind, std::vector<std::wstring> folders) {
+  assetDirs_[kind] = std::move(folders);
+}
+
+void HostFolders::Reset() {
+  dirs_.clear();
+  assetDirs_.clear();
+  dirs_[APP_PLUGCFG_DIR] = DefaultPluginConfigDir();
+}
+
+void SetPluginConfigDir(const std::wstring& path) { CoreInterface::Instance().Folders().SetDir(APP_PLUGCFG_DIR, path); }
+void SetHostDir(int which, const std::wstring& path) { CoreInterface::Instance().Folders().SetDir(which, path); }
+void SetAssetDirs(MaxSDK::AssetManagement::AssetType kind, const std::vector<std::wstring>& folders) {
+  CoreInterface::Instance().Folders().SetAssetDirs(kind, folders);
+}
+
+}  // namespace hostrt

@@ -1,0 +1,61 @@
+// Own header
+#include "png_image.h"
+
+// Third-party
+#include <png.h>
+
+// Standard library
+#include <cstring>
+#include <stdexcept>
+
+namespace hostrt {
+
+namespace {
+
+// Frees libpng's decoder state on every way out.
+struct PngReadState {
+  png_image image;
+  PngReadState() {
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+  }
+  ~PngReadState() { png_image_free(&image); }
+  PngReadState(const PngReadState&) = delete;
+  PngReadState& operator=(const PngReadState&) = delete;
+};
+
+}  // namespace
+
+RgbaImage ReadPng(const std::string& path) {
+  PngReadState state;
+  if (!png_image_begin_read_from_file(&state.image, path.c_str())) {
+    throw std::runtime_error("cannot read PNG file \"" + path + "\": " + state.image.message);
+  }
+  state.image.format = PNG_FORMAT_RGBA;
+  RgbaImage result;
+  result.width = static_cast<int>(state.image.width);
+  result.height = static_cast<int>(state.image.height);
+  result.pixels.resize(PNG_IMAGE_SIZE(state.image));
+  if (!png_image_finish_read(&state.image, nullptr, result.pixels.data(), 0, nullptr)) {
+    throw std::runtime_error("cannot decode PNG file \"" + path + "\": " + state.image.message);
+  }
+  return result;
+}
+
+bool WritePng(const std::string& path, const RgbaImage& image) {
+  if (image.width <= 0 || image.height <= 0 ||
+      image.pixels.size() != static_cast<std::size_t>(image.width) * image.height * 4) {
+    return false;
+  }
+  png_image out;
+  std::memset(&out, 0, sizeof out);
+  out.version = PNG_IMAGE_VERSION;
+  out.width = static_cast<png_uint_32>(image.width);
+  out.height = static_cast<png_uint_32>(image.height);
+  out.format = PNG_FORMAT_RGBA;
+  const int written = png_image_write_to_file(&out, path.c_str(), 0, image.pixels.data(), 0, nullptr);
+  png_image_free(&out);
+  return written != 0;
+}
+
+}  // namespace hostrt

@@ -1,0 +1,38 @@
+# Tests of the model file loader: files written by the test, loaded in process; and real models
+# of Debian's assimp-testmodels (listed in model_export_list.txt) exported end to end by maxhost.
+if(NOT BUILD_TESTING OR NOT TARGET maxsceneload2023)
+  return()
+endif()
+include(QelTesting)
+
+add_executable(model_loader_test ${CMAKE_CURRENT_LIST_DIR}/model_loader_test.cpp)
+qel_target_warnings(model_loader_test)
+target_link_libraries(model_loader_test PRIVATE maxsceneload2023 qeltestfixtures GTest::gtest GTest::gtest_main)
+gtest_discover_tests(model_loader_test DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+
+# The export test needs the host program, the plug-in and the scene-text reader, which folders
+# added after this one define; so it is set up at the end.
+set(QEL_ASSIMP_MODELS "/usr/share/assimp/models" CACHE PATH "Folder of the assimp-testmodels package")
+function(model_export_tests)
+  foreach(target IN ITEMS maxhost2023 NYVExportR2023 qeltesting)
+    if(NOT TARGET ${target})
+      return()
+    endif()
+  endforeach()
+  find_package(GTest REQUIRED)
+  find_package(assimp REQUIRED)
+  include(GoogleTest)
+  set(folder "${PROJECT_SOURCE_DIR}/hosts/3dsmax/scene/tests")
+  add_executable(model_export_test "${folder}/model_export_test.cpp")
+  qel_target_warnings(model_export_test)
+  target_link_libraries(model_export_test PRIVATE maxsceneload2023 qeltesting qeltestfixtures assimp::assimp GTest::gtest
+                                                  GTest::gtest_main)
+  target_compile_definitions(model_export_test PRIVATE
+    QEL_ASSIMP_MODELS="${QEL_ASSIMP_MODELS}"
+    QEL_MODEL_EXPORT_LIST="${folder}/model_export_list.txt"
+    QEL_MAXHOST_2023="$<TARGET_FILE:maxhost2023>"
+    QEL_PLUGIN_2023="$<TARGET_FILE:NYVExportR2023>")
+  add_dependencies(model_export_test maxhost2023 NYVExportR2023)
+  gtest_discover_tests(model_export_test DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endfunction()
+cmake_language(DEFER DIRECTORY "${PROJECT_SOURCE_DIR}" CALL model_export_tests)

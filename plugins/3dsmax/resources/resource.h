@@ -1,0 +1,34 @@
+// Ids of the plug-in's resources (NYVExport.rc).
+
+// String table.
+#define IDS_CLASS_NAME 1
+#define IDS_CATEGORY 2
+#define IDS_LIBDESCRIPTION 9
+#define IDS_UPDATE 10
+#define IDS_EXPORT 12
+#define IDS_SETTINGS 15
+#define IDS_RENDER 102
+#define IDS_EXPORT_ANIMATION 103
+#define IDS_MENU_NAME 105
+
+// The settings dialog and its controls.
+#define IDD_SETTINGS 116
+#define IDC_CURVES_GROUP 1024
+#define IDC_HAIR_AND_FUR 1025
+#define IDC_GENERAL_GROUP 1027
+#define IDC_GENERAL_CURVES 1028
+#define IDC_CURVE_RADIUS 1029
+#define IDC_CURVE_RADIUS_LABEL 1031
+#define IDC_CAMERAS 1032
+#define IDC_LIGHTS_GROUP 1033
+#define IDC_PHOTOMETRIC_LIGHTS 1034
+#define IDC_BONES 1035
+#define IDC_TRANSFORM_ANIMATIONS 1036
+#define IDC_CAMERA_ANIMATIONS 1037
+#define IDC_LAYERS 1038
+#define IDC_ANIMATIONS_GROUP 1039
+#define IDC_DEFORMABLE 1040
+
+#ifndef IDC_STATIC
+#define IDC_STATIC (-1)
+#endif

@@ -1,0 +1,48 @@
+// The conversions between host values and scene-library values that every conversion shares:
+// names, units, times and matrices.
+#pragma once
+
+// Project
+#include "qeltypes.h"
+
+// Host SDK
+#include <maxtypes.h>
+#include <strbasic.h>
+
+// Standard library
+#include <cstddef>
+#include <string>
+
+class Matrix3;
+
+// Longest name that ToNarrow keeps, in characters.
+constexpr std::size_t kMaxNarrowLength = 1024;
+
+// The low byte of each wide character, for at most the first kMaxNarrowLength characters; no code
+// page is involved (U+00E9 becomes 0xE9, U+0141 becomes 0x41). A null text gives an empty string.
+std::string ToNarrow(const MCHAR* text);
+
+// Scene units per meter from the host's system unit type; 1 for meters and unknown types. The
+// scale the host returns with the type is not used.
+float UnitsPerMeter();
+
+// The factor of one unit type (UNITS_INCHES ... UNITS_KILOMETERS); 1 for any other type.
+float UnitsPerMeterOfType(int unitType);
+
+// The host's animation range, the export time and the frame step, in ticks.
+struct AnimationRange {
+  TimeValue start = 0;
+  TimeValue end = 0;
+  TimeValue time = 0;
+  TimeValue ticksPerFrame = 1;
+
+  // Milliseconds at a fixed 33 per frame, whatever the host's frame rate: whole frames since
+  // start (truncated toward zero) times 33.
+  float TimeToMs(TimeValue t) const;
+  // Number of frames of the range, both ends included: 1 + (end - start) / ticksPerFrame.
+  float FrameCount() const;
+};
+
+// A host transform (4 rows of 3) as a scene matrix: the rows go to rows 0 to 3, columns 0 to 2;
+// the fourth column is (0, 0, 0, 1).
+qelMatrix ToQelMatrix(const Matrix3& m);

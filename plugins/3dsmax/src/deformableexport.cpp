@@ -1,0 +1,136 @@
+// Own header
+#include "deformableexport.h"
+
+// Project
+#include "deformabletriangleanimation.h"
+#include "diffuse.h"
+#include "materialtable.h"
+#include "sceneexporter.h"
+#include "scopeexit.h"
+#include "slotmesh.h"
+#include "smartmaterial.h"
+#include "triangleobject.h"
+#include "vertexnormals.h"
+#include "weldtable.h"
+
+// Host SDK
+#include <inode.h>
+#include <maxapi.h>
+#include <mesh.h>
+#include <object.h>
+#include <plugapi.h>
+#include <triobj.h>
+
+// Standard library
+#include <map>
+#include <utility>
+
+namespace {
+
+constexpr Class_ID kBoneObjectClass(0x28BF6E8D, 0x2ECCA840);
+constexpr Class_ID kAlwaysSkippedClass(0x608B1C8F, 0x2F0B0D2D);
+
+}  // namespace
+
+bool SceneExporter::ExportDeformable(INode* node) {
+  if (!IsChanged(node)) {
+    return false;
+  }
+  DeformableExporter exporter(node, range, ip, options);
+  const std::vector<std::shared_ptr<qel::LightNode>> nodes = exporter.Export();
+  if (wrapper) {
+    for (const std::shared_ptr<qel::LightNode>& animated : nodes) {
+      animated->write(*wrapper);
+    }
+  }
+  return !nodes.empty();
+}
+
+DeformableExporter::DeformableExporter(INode* node, const AnimationRange& range, Interface* ip,
+                                       std::shared_ptr<Qel::Options> options)
+    : node(node), range(range), ip(ip), options(std::move(options)) {}
+
+std::vector<std::shared_ptr<qel::LightNode>> DeformableExporter::Export() {
+  std::map<int, std::shared_ptr<qel::DeformableTriangleAnimation>> slots;
+  const std::string name = ToNarrow(node->GetName());
+  const float duration = range.FrameCount() * 33.0f * 0.001f;
+  int counter = 0;
+  const TimeValue step = range.ticksPerFrame > 0 ? range.ticksPerFrame : 1;
+  for (TimeValue t = range.start; t <= range.end; t += step) {
+    if (ip != nullptr && ip->GetCancel()) {
+      break;
+    }
+    ScopeExit nextFrame([&counter] { ++counter; });
+    Object* object = node->EvalWorldState(t, TRUE).obj;
+    if (object == nullptr || object->SuperClassID() != GEOMOBJECT_CLASS_ID) {
+      continue;
+    }
+    const Class_ID classId = object->ClassID();
+    if ((!options->bones && classId == kBoneObjectClass) || classId == kAlwaysSkippedClass) {
+      continue;
+    }
+    object = node->EvalWorldState(t, TRUE).obj;
+    const Class_ID triClass(TRIOBJ_CLASS_ID, 0);
+    if (object == nullptr || !object->CanConvertToType(triClass)) {
+      continue;
+    }
+    Object* converted = object->ConvertToType(t, triClass);
+    if (converted == nullptr) {
+      continue;
+    }
+    ScopeExit release([converted, object] {
+      if (converted != object) {
+        converted->DeleteMe();
+      }
+    });
+    TriObject* tri = dynamic_cast<TriObject*>(converted);
+    if (tri == nullptr) {
+      continue;
+    }
+    Mesh mesh = tri->GetMesh();
+    if (mesh.getNumVerts() < 1 || mesh.getNumFaces() < 1) {
+      continue;
+    }
+    std::unique_ptr<MaterialTable> table = CreateMaterialTable(mesh, node, t);
+    std::vector<VertexNormalSet> normals = ComputeVertexNormals(mesh);
+    WeldTable weldTable(static_cast<std::uint32_t>(mesh.getNumVerts()));
+    const Matrix3 transform = node->GetObjTMAfterWSM(t) * Inverse(node->GetNodeTM(t));
+    for (std::uint32_t slot = 0; slot < table->SlotCount(); ++slot) {
+      std::shared_ptr<qel::TriangleObject> slotMesh =
+          BuildSlotMesh(mesh, static_cast<int>(slot), *table, weldTable, normals, transform);
+      weldTable.Clear();
+      // Slots are dense: a slot without faces in this frame ends the later slots too.
+      if (!slotMesh) {
+        break;
+      }
+      std::shared_ptr<qel::DeformableTriangleAnimation>& animated = slots[static_cast<int>(slot)];
+      const bool created = !animated;
+      if (created) {
+        animated = std::make_shared<qel::DeformableTriangleAnimation>(name, 0.0f, duration, "", "3ds max");
+      }
+      animated->add_frame({slotMesh, counter});
+      animated->add_timestamp(range.TimeToMs(t));
+      if (created) {
+        if (MaterialRecord* record = table->Record(slot)) {
+          animated->set_material(record->material);
+        } else {
+          animated->set_material(std::make_shared<qel::Diffuse>("PLACEHOLDER"));
+        }
+      }
+    }
+  }
+  std::vector<std::shared_ptr<qel::LightNode>> result;
+  for (auto& entry : slots) {
+    entry.second->write_mesh_file();
+    result.push_back(entry.second);
+  }
+  return result;
+}
+
+std::shared_ptr<qel::TriangleObject> DeformableExporter::BuildSlotMesh(Mesh& mesh, int slot, const MaterialTable& table,
+                                                                       WeldTable& weldTable,
+                                                                       const std::vector<VertexNormalSet>& normals,
+                                                                       const Matrix3& transform) {
+  auto slotMesh = std::make_shared<qel::TriangleObject>("temp");
+  return WeldSlot(mesh, slot, table, weldTable, normals, transform, *slotMesh) > 0 ? slotMesh : nullptr;
+}

@@ -1,0 +1,121 @@
+// The static mesh conversion of the scene exporter: one triangle object per material slot.
+
+// Own header
+#include "sceneexporter.h"
+
+// Project
+#include "conversions.h"
+#include "materialtable.h"
+#include "scopeexit.h"
+#include "slotmesh.h"
+#include "triangleobject.h"
+#include "vertexnormals.h"
+#include "weldtable.h"
+
+// Host SDK
+#include <inode.h>
+#include <mesh.h>
+#include <object.h>
+#include <plugapi.h>
+#include <triobj.h>
+
+namespace {
+
+constexpr Class_ID kBoneObjectClass(0x28BF6E8D, 0x2ECCA840);
+constexpr Class_ID kAlwaysSkippedClass(0x608B1C8F, 0x2F0B0D2D);
+
+}  // namespace
+
+bool SceneExporter::ExportMesh(INode* node) {
+  if (!IsChanged(node)) {
+    return false;
+  }
+  const TimeValue time = range.time;
+  Object* object = node->EvalWorldState(time, TRUE).obj;
+  if (object == nullptr || object->SuperClassID() != GEOMOBJECT_CLASS_ID) {
+    return false;
+  }
+  // Filtered objects still enlarge the scene bounds.
+  Box3 box;
+  object->GetWorldBoundBox(time, node, nullptr, box);
+  sceneBounds += box;
+  const Class_ID classId = object->ClassID();
+  if ((!options->bones && classId == kBoneObjectClass) || classId == kAlwaysSkippedClass) {
+    return false;
+  }
+  bool deleteIt = false;
+  TriObject* tri = GetTriObject(node, time, deleteIt);
+  if (tri == nullptr) {
+    return false;
+  }
+  ScopeExit release([tri, deleteIt] {
+    if (deleteIt) {
+      tri->DeleteMe();
+    }
+  });
+  Mesh mesh = tri->GetMesh();
+  if (mesh.getNumVerts() < 1 || mesh.getNumFaces() < 1) {
+    return false;
+  }
+  WeldTable weldTable(static_cast<std::uint32_t>(mesh.getNumVerts()));
+  std::unique_ptr<MaterialTable> table = CreateMaterialTable(mesh, node, time);
+  std::vector<VertexNormalSet> normals = ComputeVertexNormals(mesh);
+  for (std::uint32_t slot = 0; slot < table->SlotCount(); ++slot) {
+    if (!ExportMeshPart(node, mesh, weldTable, static_cast<int>(slot), normals, *table)) {
+      break;
+    }
+  }
+  return true;
+}
+
+TriObject* SceneExporter::GetTriObject(INode* node, TimeValue time, bool& deleteIt) {
+  deleteIt = false;
+  Object* object = node->EvalWorldState(time, TRUE).obj;
+  if (object == nullptr) {
+    return nullptr;
+  }
+  // After the first frame of the frame road a mesh is written again only where its validity begins.
+  const Interval valid = object->ObjectValidity(time);
+  if (animation && valid.Start() != time && time != range.start) {
+    return nullptr;
+  }
+  const Class_ID triClass(TRIOBJ_CLASS_ID, 0);
+  if (!object->CanConvertToType(triClass)) {
+    return nullptr;
+  }
+  Object* converted = object->ConvertToType(time, triClass);
+  if (converted == nullptr) {
+    return nullptr;
+  }
+  TriObject* tri = dynamic_cast<TriObject*>(converted);
+  if (converted != object) {
+    if (tri == nullptr) {
+      // A new object that is no triangle object is of no use and released at once.
+      converted->DeleteMe();
+      return nullptr;
+    }
+    deleteIt = true;
+  }
+  return tri;
+}
+
+bool SceneExporter::ExportMeshPart(INode* node, Mesh& mesh, WeldTable& weldTable, int slot,
+                                   std::vector<VertexNormalSet>& normals, MaterialTable& table) {
+  qel::TriangleObject part(ToNarrow(node->GetName()));
+  const Matrix3 tm = node->GetObjTMAfterWSM(range.time) * Inverse(node->GetNodeTM(range.time));
+  const int counter = WeldSlot(mesh, slot, table, weldTable, normals, tm, part);
+  if (counter < 0) {
+    weldTable.Clear();
+    return false;
+  }
+  if (counter > 0) {
+    if (MaterialRecord* record = table.Record(static_cast<std::uint32_t>(slot))) {
+      part.set_material(record->material);
+    }
+    if (wrapper) {
+      part.write(*wrapper);
+    }
+  }
+  weldTable.Clear();
+  return true;
+}

@@ -1,0 +1,289 @@
+// Own header
+#include "sceneexporter.h"
+
+// Project
+#include "lightexporter.h"
+#include "renderframesscript.h"
+#include "scopeexit.h"
+
+// Host SDK
+#include <ILayerProperties.h>
+#include <GetCOREInterface.h>
+#include <maxapi.h>
+#include <object.h>
+#include <plugapi.h>
+#include <units.h>
+#include <windows.h>
+
+// Standard library
+#include <cstdio>
+#include <exception>
+#include <utility>
+
+namespace {
+
+const MCHAR* const kNoLinkMessage =
+    _M("Could not connect to a existing Orbenza instance or launch a new.");
+const MCHAR* const kErrorCaption = _M("Error");
+
+constexpr std::uint32_t kFlagsRender = 0x8400;
+constexpr std::uint32_t kFlagsUpdate = 0x8000;
+constexpr std::uint32_t kFlagsFile = 0;
+constexpr std::uint32_t kFlagLayers = 1;
+
+constexpr int kRendererMajor = 11;
+
+// The host's target object: geometry that has nothing to export.
+const Class_ID kTargetClassId(TARGET_CLASS_ID, 0);
+
+// A UTF-8 text as a wide text; bytes that are not UTF-8 keep their low-byte reading.
+std::wstring ToWide(const std::string& text) {
+  const int size = MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, nullptr, 0);
+  if (size > 0) {
+    std::wstring wide(static_cast<std::size_t>(size), L'\0');
+    if (MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, &wide[0], size) > 0) {
+      wide.resize(static_cast<std::size_t>(size - 1));
+      return wide;
+    }
+  }
+  return std::wstring(text.begin(), text.end());
+}
+
+}  // namespace
+
+SceneExporter::SceneExporter(Interface* ip, INode* root, std::shared_ptr<Qel::Options> options,
+                             std::set<INode*> changedNodes)
+    : ip(ip), root(root), options(std::move(options)), changedNodes(std::move(changedNodes)) {
+  range.time = ip->GetTime();
+  const Interval animRange = ip->GetAnimRange();
+  range.start = animRange.Start();
+  range.end = animRange.End();
+  range.ticksPerFrame = GetTicksPerFrame();
+  lightExporter = std::make_unique<LightExporter>(this->options, ip);
+}
+
+SceneExporter::~SceneExporter() = default;
+
+bool SceneExporter::Export(const std::string& name, bool update, bool toFile, bool animation) {
+  this->update = update;
+  this->animation = animation;
+  total = 0;
+  if (options->layers) {
+    CountLayerNodes();
+  } else {
+    CountNodes(root);
+  }
+  if (!toFile) {
+    ExportLive(name);
+  } else if (!animation) {
+    ExportFile(name, true);
+  } else {
+    ExportFrames(name);
+  }
+  return true;
+}
+
+void SceneExporter::ExportLive(const std::string& name) {
+  auto link = std::make_unique<qel::RepeatLinkFactory>();
+  link->set_version_range(kRendererMajor, kRendererMajor);
+  link->set_scene_name(name);
+  link->set_use_any_instance(true);
+  qel::RepeatLinkFactory* linkSink = link.get();
+  sink = std::move(link);
+
+  bool transferred = false;
+  try {
+    wrapper = std::make_unique<qel::qelSceneapi_oo>(sink.get());
+    if (wrapper->api() != nullptr) {
+      ExportScene(!update, true, update ? kFlagsUpdate : kFlagsRender);
+      transferred = true;
+    }
+  } catch (...) {
+    transferred = false;
+  }
+  // Closing tells whether the renderer received the whole scene: a lost link leaves a new error.
+  const std::string errorBeforeClose = linkSink->last_error();
+  wrapper.reset();
+  sink->close();
+  if (linkSink->last_error() != errorBeforeClose) transferred = false;
+  sink.reset();
+  if (!transferred) ShowError(kNoLinkMessage);
+}
+
+bool SceneExporter::ExportFile(const std::string& path, bool adjust) {
+  bool written = true;
+  std::string failure;
+  try {
+    sink = std::make_unique<qel::LightFileFactory>(path);
+    wrapper = std::make_unique<qel::qelSceneapi_oo>(sink.get());
+    ExportScene(adjust, adjust, kFlagsFile);
+    wrapper.reset();
+    sink->close();
+  } catch (const std::exception& error) {
+    written = false;
+    failure = error.what();
+  }
+  // The wrapper goes before its sink; a sink that failed to close reports nothing more here.
+  wrapper.reset();
+  sink.reset();
+  if (!written) ShowError(ToWide(failure).c_str());
+  return written;
+}
+
+void SceneExporter::ExportFrames(const std::string& name) {
+  const std::string base = name.size() >= 4 ? name.substr(0, name.size() - 4) : name;
+  const int lastFrame = (range.end - range.start) / range.ticksPerFrame;
+  WriteRenderFramesScript(base, lastFrame);
+  options->cameraAnimations = false;
+  options->transformAnimations = false;
+
+  int counter = 0;
+  for (TimeValue t = range.start; t <= range.end; t += range.ticksPerFrame) {
+    if (ip->GetCancel()) break;
+    ip->SetTime(t, TRUE);
+    lightExporter = std::make_unique<LightExporter>(options, ip);
+    range.time = t;
+    char number[16];
+    std::snprintf(number, sizeof number, "%04d", counter);
+    ++counter;
+    const bool first = t == range.start;
+    if (!ExportFile(base + number + ".nyv", first)) break;
+  }
+}
+
+void SceneExporter::ShowError(const MCHAR* text) {
+  MessageBoxW(ip->GetMAXHWnd(), text, kErrorCaption, MB_ICONERROR | MB_OK);
+}
+
+void SceneExporter::ExportScene(bool adjustCamera, bool adjustEnvironment, std::uint32_t flags) {
+  // The temporary hair shapes must leave the host scene on every way out.
+  std::unique_ptr<ScopeExit> deleteCurves;
+  if (options->hairAndFur) {
+    RunHairToCurvesScript();
+    deleteCurves = std::make_unique<ScopeExit>([this] { RunDeleteCurvesScript(); });
+  }
+
+  qel::DefaultRTModule module;
+  module.set_import_mode(true);
+  module.set_import_merge_groups(false);
+  module.set_import_merge_objects(true);
+  module.set_import_up_vector(2);
+  module.set_meter_scale(UnitsPerMeter());
+  module.set_import_keep_original(true);
+  module.set_import_center_geometry(false);
+  module.set_import_adjust_camera(adjustCamera);
+  module.set_import_adjust_environment(adjustEnvironment);
+  module.set_ext(false);
+  wrapper->add(module);
+
+  wrapper->begin_group("object");
+  if (options->layers) flags |= kFlagLayers;
+  if (qelScene_api* api = wrapper->api()) api->flags(flags);
+  if (options->layers) {
+    ExportLayers();
+  } else {
+    ExportHierarchy(root, false);
+  }
+  if (options->cameras) ExportCameras(root);
+  wrapper->end_group();
+}
+
+void SceneExporter::ProgressStep(INode* node) {
+  ++processed;
+  const int percent =
+      static_cast<int>(static_cast<float>(processed) / static_cast<float>(total) * 100.0f);
+  ip->ProgressUpdate(percent, false, node->GetName());
+}
+
+void SceneExporter::CountNodes(INode* node) {
+  ++total;
+  for (int i = 0; i < node->NumberOfChildren(); ++i) CountNodes(node->GetChildNode(i));
+}
+
+void SceneExporter::CountLayerNodes() {
+  auto* layers = static_cast<IFPLayerManager*>(GetCOREInterface(LAYERMANAGER_INTERFACE));
+  for (int i = 0; i < layers->getCount(); ++i) {
+    Tab<INode*> nodes;
+    layers->getLayer(i)->Nodes(nodes);
+    total += nodes.Count();
+  }
+}
+
+bool SceneExporter::ExportHierarchy(INode* node, bool pushGroup) {
+  if (pushGroup) wrapper->begin_group(ToNarrow(node->GetName()));
+  ProgressStep(node);
+  bool anyChild = false;
+  for (int i = 0; i < node->NumberOfChildren(); ++i) {
+    if (ip->GetCancel()) break;
+    anyChild = ExportHierarchy(node->GetChildNode(i), true) || anyChild;
+  }
+  const bool result = ExportNode(node, anyChild);
+  if (pushGroup) wrapper->end_group();
+  return result;
+}
+
+void SceneExporter::ExportLayers() {
+  auto* layers = static_cast<IFPLayerManager*>(GetCOREInterface(LAYERMANAGER_INTERFACE));
+  for (int i = 0; i < layers->getCount(); ++i) {
+    ILayerProperties* layer = layers->getLayer(i);
+    wrapper->begin_group(ToNarrow(layer->getName()));
+    if (qelScene_api* api = wrapper->api()) api->flags(kFlagLayers);
+    Tab<INode*> nodes;
+    layer->Nodes(nodes);
+    for (int j = 0; j < nodes.Count(); ++j) {
+      INode* node = nodes[j];
+      ProgressStep(node);
+      wrapper->begin_group(ToNarrow(node->GetName()));
+      if (qelScene_api* api = wrapper->api()) api->flags(kFlagLayers);
+      ExportLayerNode(node);
+      wrapper->end_group();
+    }
+    wrapper->end_group();
+  }
+}
+
+bool SceneExporter::ExportObject(INode* node, Object* object, bool allowDeformable) {
+  switch (object->SuperClassID()) {
+    case GEOMOBJECT_CLASS_ID: {
+      if (object->ClassID() == kTargetClassId) return false;
+      const Interval valid = object->ObjectValidity(range.start);
+      const bool varies = valid.Start() > range.start || valid.End() < range.end;
+      if (allowDeformable && options->deformable && object->IsDeformable() != 0 && varies) {
+        return ExportDeformable(node);
+      }
+      return ExportMesh(node);
+    }
+    case LIGHT_CLASS_ID:
+      return ExportLight(node);
+    case SHAPE_CLASS_ID:
+      return ExportShape(node);
+    default:
+      return false;
+  }
+}
+
+bool SceneExporter::ExportNode(INode* node, bool descendantsExported) {
+  bool result = descendantsExported;
+  if (!node->IsNodeHidden(TRUE)) {
+    Object* object = node->EvalWorldState(0).obj;
+    if (object == nullptr) return descendantsExported;
+    // The frame road never takes the vertex-animation road in this walk.
+    const bool exported = ExportObject(node, object, !animation);
+    result = exported || descendantsExported;
+  }
+  ExportTransformAnimation(node, true, result);
+  return result;
+}
+
+bool SceneExporter::ExportLayerNode(INode* node) {
+  if (node->IsNodeHidden(TRUE)) return false;
+  Object* object = node->EvalWorldState(0).obj;
+  if (object == nullptr) return false;
+  const bool exported = ExportObject(node, object, true);
+  ExportTransformAnimation(node, false, exported);
+  return exported;
+}
+
+bool SceneExporter::IsChanged(INode* node) const {
+  return !update || changedNodes.count(node) > 0;
+}

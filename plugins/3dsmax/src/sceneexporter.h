@@ -1,0 +1,105 @@
+// One transfer of the host scene: the output (a live link, one scene file, or one scene file per
+// frame with a render script), the scene sink and wrapper over it, the render settings, the walk
+// of the scene by hierarchy or by layers inside the group "object", and the hand-over of every node
+// to the conversion that fits its object.
+#pragma once
+
+// Project
+#include "conversions.h"
+#include "options.h"
+#include "sceneapi.h"
+
+// Host SDK
+#include <geom/box3.h>
+#include <max.h>
+
+// Standard library
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+class LightExporter;
+class MaterialTable;
+class Mesh;
+class TriObject;
+class VertexNormalSet;
+class WeldTable;
+
+class SceneExporter {
+ public:
+  SceneExporter(Interface* ip, INode* root, std::shared_ptr<Qel::Options> options,
+                std::set<INode*> changedNodes);
+  // Releases the light exporter, the node set, the settings, then the wrapper before its sink.
+  ~SceneExporter();
+
+  SceneExporter(const SceneExporter&) = delete;
+  SceneExporter& operator=(const SceneExporter&) = delete;
+
+  // Runs the transfer; name is the chosen file path as UTF-8 (empty for the live road). Every
+  // failure reaches the user as a message box owned by the host's main window ("Error"): on the
+  // live road "Could not connect to a existing Orbenza instance or launch a new.", also when the
+  // renderer loses the scene before it has all of it; on the file roads the file sink's text, the
+  // frame road stopping at the failing frame. Always true.
+  bool Export(const std::string& name, bool update, bool toFile, bool animation);
+  // One scene through the current wrapper: render settings, group "object" with the scene flags,
+  // the walk, the cameras; the hair scripts around it when that switch is on.
+  void ExportScene(bool adjustCamera, bool adjustEnvironment, std::uint32_t flags);
+
+  void CountNodes(INode* node);
+  void CountLayerNodes();
+  // True when anything was exported for the node or below it. Stops visiting children once the
+  // host's cancel flag is set.
+  bool ExportHierarchy(INode* node, bool pushGroup);
+  // Flat: per layer a group holding one group per node; the cancel flag is not looked at.
+  void ExportLayers();
+  bool ExportNode(INode* node, bool descendantsExported);
+  bool ExportLayerNode(INode* node);
+  // True outside an update; in an update whether the node changed since the last transfer.
+  bool IsChanged(INode* node) const;
+
+  // Meshes.
+  bool ExportMesh(INode* node);
+  TriObject* GetTriObject(INode* node, TimeValue time, bool& deleteIt);
+  bool ExportMeshPart(INode* node, Mesh& mesh, WeldTable& weldTable, int slot,
+                      std::vector<VertexNormalSet>& normals, MaterialTable& table);
+  // Vertex-animated meshes.
+  bool ExportDeformable(INode* node);
+  // Lights.
+  bool ExportLight(INode* node);
+  // Shapes and hair curves, and the host scripts around the export.
+  bool ExportShape(INode* node);
+  void RunHairToCurvesScript();
+  void RunDeleteCurvesScript();
+  // Cameras at or below the node, also hidden ones and in an update.
+  void ExportCameras(INode* node);
+  void ExportCamera(INode* node);
+  // The node's transform (relative to its parent in the hierarchy walk) and, when it moves over
+  // the range and exported is true, its keyed animation.
+  void ExportTransformAnimation(INode* node, bool relativeToParent, bool exported);
+
+  Interface* ip;
+  INode* root;
+  std::unique_ptr<qel::LightFactory> sink;
+  std::unique_ptr<qel::qelSceneapi_oo> wrapper;
+  int total = 0;
+  int processed = 0;
+  AnimationRange range;
+  std::shared_ptr<Qel::Options> options;
+  std::set<INode*> changedNodes;
+  std::unique_ptr<LightExporter> lightExporter;
+  Box3 sceneBounds;
+  bool animation = false;
+  bool update = false;
+
+ private:
+  void ExportLive(const std::string& name);
+  // One scene file on the file sink; false after a failure of the sink, which is shown.
+  bool ExportFile(const std::string& path, bool adjust);
+  void ExportFrames(const std::string& name);
+  // The dispatch on the object's super class that both walks share.
+  bool ExportObject(INode* node, Object* object, bool allowDeformable);
+  void ProgressStep(INode* node);
+  void ShowError(const MCHAR* text);
+};

@@ -1,0 +1,24 @@
+// The welding of one material slot of a host mesh into a renderer triangle mesh, shared by the
+// static and the vertex-animated mesh export.
+#pragma once
+
+// Standard library
+#include <vector>
+
+namespace qel {
+class TriangleObject;
+}
+class MaterialTable;
+class Matrix3;
+class Mesh;
+class VertexNormalSet;
+class WeldTable;
+
+// Adds to target the faces whose material id (modulo the slot count) maps to slot: face corners of
+// one source vertex share an output vertex when their normals (and, with texture coordinates, their
+// u and v) agree within NearZero; positions and normals go through tm. Texture coordinates come
+// from the map channel of the slot's record (diffuse, else opacity, else bump) when the mesh has
+// its map vertices and faces. Returns the number of output vertices, or -1 when no material id maps
+// to the slot. The weld table is left filled; faces with an index outside the mesh are skipped.
+int WeldSlot(Mesh& mesh, int slot, const MaterialTable& table, WeldTable& weldTable,
+             const std::vector<VertexNormalSet>& normals, const Matrix3& tm, qel::TriangleObject& target);

@@ -1,0 +1,96 @@
+// The shared conversions: names, units, times and matrices.
+
+// Own header
+#include "conversions.h"
+
+// Project
+#include "plugin_fixture.h"
+
+// Host SDK
+#include <geom/matrix3.h>
+#include <units.h>
+
+// Third party
+#include <gtest/gtest.h>
+
+// Standard library
+#include <string>
+
+namespace {
+
+TEST(ToNarrow, KeepsTheLowByteOfTheFirst1024Characters) {
+  struct Case {
+    const char* label;
+    std::wstring text;
+    std::string narrow;
+  };
+  const Case cases[] = {
+      {"ASCII", L"Box001", "Box001"},
+      {"Latin-1 letter", L"caf\u00e9", "caf\xE9"},
+      {"letter above 255", L"\u0141odz", "\x41odz"},
+      {"1500 characters", std::wstring(1500, L'x'), std::string(1024, 'x')},
+      {"exactly 1024", std::wstring(1024, L'y'), std::string(1024, 'y')},
+      {"empty", L"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ToNarrow(c.text.c_str()), c.narrow) << c.label;
+  EXPECT_EQ(ToNarrow(nullptr), "");
+}
+
+TEST(AnimationRange, CountsWholeFramesAt33Milliseconds) {
+  for (const int ticksPerFrame : {160, 80, 200}) {
+    const AnimationRange range{320, 320 + 10 * ticksPerFrame, 0, ticksPerFrame};
+    EXPECT_EQ(range.TimeToMs(320), 0.0f) << ticksPerFrame;
+    EXPECT_EQ(range.TimeToMs(320 + 2 * ticksPerFrame), 66.0f) << ticksPerFrame;
+    // Part of a frame does not count.
+    EXPECT_EQ(range.TimeToMs(320 + 2 * ticksPerFrame + ticksPerFrame / 2), 66.0f) << ticksPerFrame;
+    EXPECT_EQ(range.FrameCount(), 11.0f) << ticksPerFrame;
+  }
+  const AnimationRange hundredFrames{0, 100 * 160, 0, 160};
+  EXPECT_EQ(hundredFrames.TimeToMs(100 * 160), 3300.0f);
+  EXPECT_FLOAT_EQ(static_cast<float>(hundredFrames.FrameCount() * 33 * 0.001), 3.333f);
+  // A range that is not a whole number of frames long.
+  const AnimationRange partial{0, 100, 0, 40};
+  EXPECT_EQ(partial.FrameCount(), 3.5f);
+  // 70 million frames of one tick: the milliseconds lie beyond the range of a 32-bit integer.
+  const AnimationRange longRange{0, 100000000, 0, 1};
+  EXPECT_EQ(longRange.TimeToMs(70000000), 2310000000.0f);
+}
+
+TEST(ToQelMatrix, PutsRowsFirstAndTheTranslationInRowThree) {
+  Matrix3 identity;
+  identity.IdentityMatrix();
+  const qelMatrix q = ToQelMatrix(identity);
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(q.m[i], i % 5 == 0 ? 1.0 : 0.0) << i;
+
+  Matrix3 m(Point3(0.5f, 0.25f, -8.125f), Point3(1.25f, 2.0f, 3.0f), Point3(4.0f, 5.0f, 6.0f),
+            Point3(1.0f, 2.0f, 3.0f));
+  const double expected[16] = {0.5, 0.25, -8.125, 0, 1.25, 2, 3, 0, 4, 5, 6, 0, 1, 2, 3, 1};
+  const qelMatrix converted = ToQelMatrix(m);
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(converted.m[i], expected[i]) << i;
+}
+
+TEST_F(PluginFixture, UnitsPerMeterFollowsTheSystemUnitTypeOnly) {
+  struct Case {
+    const char* label;
+    int type;
+    float factor;
+  };
+  const Case cases[] = {
+      {"inches", UNITS_INCHES, 39.37008f},
+      {"feet", UNITS_FEET, 3.28084f},
+      {"miles", UNITS_MILES, 0.000621371f},
+      {"millimeters", UNITS_MILLIMETERS, 1000.0f},
+      {"centimeters", UNITS_CENTIMETERS, 100.0f},
+      {"meters", UNITS_METERS, 1.0f},
+      {"kilometers", UNITS_KILOMETERS, 0.001f},
+      {"unknown type", 7, 1.0f},
+      {"negative type", -1, 1.0f},
+  };
+  for (const Case& c : cases) {
+    // The scale the host keeps with the type changes nothing.
+    hostrt::SetSceneUnits(c.type, 2.5f);
+    EXPECT_FLOAT_EQ(UnitsPerMeter(), c.factor) << c.label;
+  }
+}
+
+}  // namespace

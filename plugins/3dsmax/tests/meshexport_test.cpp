@@ -1,0 +1,366 @@
+// The static mesh conversion: smoothing-group normals, welding of face corners, material slots,
+// class filters, the frame road and the release of every temporary triangle object.
+
+// Own header
+#include "sceneexporter.h"
+
+// Project
+#include "plugin_fixture.h"
+#include "vertexnormals.h"
+#include "weldtable.h"
+
+// Host SDK
+#include <MeshNormalSpec.h>
+#include <inode.h>
+#include <mesh.h>
+
+// Host stand-in control
+#include <hostrt/geometry_objects.h>
+#include <hostrt/materials_objects.h>
+
+// Third party
+#include <gtest/gtest.h>
+
+// Standard library
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace {
+
+using hostrt::MeshDescription;
+using scenetext::Kind;
+using scenetext::Node;
+
+// A unit cube: 8 corners, 12 triangles, two per side; side s gets smoothing bits smooth(s).
+MeshDescription Cube(const std::function<DWORD(int)>& smooth) {
+  MeshDescription d;
+  for (int i = 0; i < 8; ++i) {
+    d.vertices.emplace_back(float(i & 1), float((i >> 1) & 1), float((i >> 2) & 1));
+  }
+  const int sides[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+  for (int s = 0; s < 6; ++s) {
+    const int* q = sides[s];
+    d.faces.push_back({{q[0], q[1], q[2]}, smooth(s), 0});
+    d.faces.push_back({{q[0], q[2], q[3]}, smooth(s), 0});
+  }
+  return d;
+}
+
+// Two triangles of a flat square sharing the edge 0-2: (0 1 2) and (0 2 3).
+MeshDescription Square() {
+  MeshDescription d;
+  d.vertices = {Point3(0.0f, 0.0f, 0.0f), Point3(1.0f, 0.0f, 0.0f), Point3(1.0f, 1.0f, 0.0f), Point3(0.0f, 1.0f, 0.0f)};
+  d.faces = {{{0, 1, 2}, 1, 0}, {{0, 2, 3}, 1, 0}};
+  return d;
+}
+
+const Node& Geometry(const Node& object) {
+  const Node* geometry = object.find_child(Kind::Geometry);
+  if (geometry == nullptr) throw std::runtime_error("object without geometry: " + object.name);
+  return *geometry;
+}
+
+// The name of the material an object carries (defined in it or used by name).
+std::string MaterialName(const Node& object) {
+  if (const Node* material = object.find_child(Kind::Material)) return material->name;
+  const Node* use = object.find_child(Kind::UseMaterial);
+  return use != nullptr ? use->name : std::string();
+}
+
+std::size_t VertexCount(const Node& object) { return Geometry(object).parameter("vertices").array().values.size() / 3; }
+
+std::vector<double> Values(const Node& object, const char* name) {
+  const scenetext::Parameter* p = Geometry(object).find_parameter(name);
+  return p == nullptr ? std::vector<double>() : p->array().values;
+}
+
+class MeshExportTest : public PluginFixture {
+ protected:
+  void SetUp() override {
+    PluginFixture::SetUp();
+    options = MakeOptions();
+  }
+  void TearDown() override {
+    EXPECT_EQ(hostrt::LiveTemporaryCount(), 0);
+    PluginFixture::TearDown();
+  }
+
+  INode* Add(const std::wstring& name, std::unique_ptr<Object> object) {
+    INode* node = hostrt::CreateNode(name);
+    hostrt::SetNodeObject(node, std::move(object));
+    return node;
+  }
+
+  // Runs ExportMesh on an exporter over a scene file; the file's objects are in `objects`.
+  bool Export(INode* node, const std::function<void(SceneExporter&)>& prepare = nullptr) {
+    SceneExporter exporter(Core(), hostrt::SceneRoot(), options, {});
+    if (prepare) prepare(exporter);
+    const std::string path = folder.file("scene" + std::to_string(++files) + ".nyv");
+    exporter.sink = std::make_unique<qel::LightFileFactory>(path);
+    exporter.wrapper = std::make_unique<qel::qelSceneapi_oo>(exporter.sink.get());
+    const bool result = exporter.ExportMesh(node);
+    bounds = exporter.sceneBounds;
+    exporter.wrapper.reset();
+    exporter.sink.reset();
+    scene = ReadScene(path);
+    objects = scene.find_all(Kind::Object);
+    return result;
+  }
+
+  std::shared_ptr<Qel::Options> options;
+  scenetext::Document scene;
+  std::vector<const Node*> objects;
+  Box3 bounds;
+  int files = 0;
+};
+
+TEST(NearZeroTest, ToleranceIsTheSinglePrecisionEpsilon) {
+  struct Case {
+    const char* name;
+    float x;
+    bool expected;
+  };
+  const Case cases[] = {
+      {"zero", 0.0f, true},
+      {"epsilon", 1.1920929e-7f, true},
+      {"minus epsilon", -1.1920929e-7f, true},
+      {"just above", 1.2e-7f, false},
+      {"just below minus", -1.2e-7f, false},
+      {"nan", std::numeric_limits<float>::quiet_NaN(), true},
+      {"infinity", std::numeric_limits<float>::infinity(), false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(NearZero(c.x), c.expected) << c.name;
+}
+
+TEST(VertexNormalTest, EntriesPerSmoothingGroup) {
+  VertexNormal head;
+  head.AddNormal(Point3(1.0f, 0.0f, 0.0f), 0);  // the first normal lands in the head whatever its bits
+  EXPECT_TRUE(head.init);
+  EXPECT_EQ(head.next, nullptr);
+  head.AddNormal(Point3(0.0f, 2.0f, 0.0f), 0);  // bits 0 share nothing: a new entry
+  head.AddNormal(Point3(0.0f, 0.0f, 4.0f), 0);
+  EXPECT_EQ(head.GetNormal(0), Point3(0.0f, 0.0f, 4.0f));  // bits 0 read the last entry
+  head.Normalize();
+  EXPECT_EQ(head.GetNormal(0), Point3(0.0f, 0.0f, 1.0f));
+  EXPECT_EQ(head.GetNormal(1), Point3(0.0f, 0.0f, 1.0f));  // nothing shares bit 1: the last entry
+}
+
+TEST(VertexNormalTest, NormalizeMergesEntriesThatShareBitsLater) {
+  VertexNormal head;
+  head.AddNormal(Point3(1.0f, 0.0f, 0.0f), 1);
+  head.AddNormal(Point3(0.0f, 1.0f, 0.0f), 2);  // separate entry
+  head.AddNormal(Point3(0.0f, 0.0f, 1.0f), 3);  // lands in the head (shares bit 1), which now holds bits 3
+  ASSERT_NE(head.next, nullptr);
+  EXPECT_EQ(head.smooth, 3u);
+  head.Normalize();
+  EXPECT_EQ(head.next, nullptr);
+  const float c = 1.0f / std::sqrt(3.0f);
+  const Point3 n = head.GetNormal(2);
+  EXPECT_FLOAT_EQ(n.x, c);
+  EXPECT_FLOAT_EQ(n.y, c);
+  EXPECT_FLOAT_EQ(n.z, c);
+}
+
+TEST(VertexNormalTest, LongListsAreFreedWithoutRecursion) {
+  // A million faces around one vertex, each with smoothing bits 0, give a million entries.
+  auto head = std::make_unique<VertexNormal>();
+  VertexNormal* tail = head.get();
+  for (int i = 0; i < 1000000; ++i) {
+    tail->next = std::make_unique<VertexNormal>(Point3(0.0f, 0.0f, 1.0f), 0);
+    tail = tail->next.get();
+  }
+  head.reset();
+}
+
+TEST(ComputeVertexNormalsTest, DegenerateCornersAndExplicitNormals) {
+  Mesh mesh;
+  MeshDescription d = Square();
+  // A third face whose first two corners coincide: its corners get weight 0.
+  d.vertices.push_back(Point3(0.0f, 0.0f, 0.0f));
+  d.faces.push_back({{0, 4, 1}, 1, 0});
+  d.specifiedNormals = MeshDescription::SpecifiedNormals{{Point3(1.0f, 0.0f, 0.0f), Point3(0.0f, 1.0f, 0.0f)},
+                                                          {true, false},
+                                                          {{0, -1, -1}, {1, -1, -1}, {-1, -1, -1}}};
+  hostrt::BuildMesh(d, mesh);
+  EXPECT_EQ(CornerAngle(mesh, 2, 0), 0.0f);
+  EXPECT_EQ(CornerAngle(mesh, 2, 1), 0.0f);
+  EXPECT_FLOAT_EQ(CornerAngle(mesh, 0, 1), 1.5707964f);
+  const std::vector<VertexNormalSet> normals = ComputeVertexNormals(mesh);
+  ASSERT_EQ(normals.size(), 5u);
+  // Face 0 corner 0 has an explicit normal, kept for that face only; face 1's is not explicit.
+  EXPECT_EQ(normals[0].GetNormal(0, 1), Point3(1.0f, 0.0f, 0.0f));
+  EXPECT_EQ(normals[0].GetNormal(1, 1), Point3(0.0f, 0.0f, 1.0f));
+  EXPECT_EQ(normals[1].GetNormal(2, 1), Point3(0.0f, 0.0f, 1.0f));
+}
+
+TEST_F(MeshExportTest, CubeWithSixGroupsSplitsEveryCornerThreeWays) {
+  INode* node = Add(L"Box001", hostrt::MakeEditableMesh(Cube([](int s) { return DWORD(1) << s; })));
+  ASSERT_TRUE(Export(node));
+  ASSERT_EQ(objects.size(), 1u);
+  EXPECT_EQ(objects[0]->name, "Box001");
+  EXPECT_EQ(MaterialName(*objects[0]), "Box001 - EmptyMaterial#0 : 0:0:0");
+  EXPECT_EQ(VertexCount(*objects[0]), 24u);
+  EXPECT_EQ(Values(*objects[0], "normals").size(), 72u);
+  EXPECT_TRUE(Values(*objects[0], "uv_tex").empty());
+  // Every normal is a unit axis: each output vertex belongs to one side.
+  const std::vector<double> n = Values(*objects[0], "normals");
+  for (std::size_t i = 0; i < n.size(); i += 3) {
+    EXPECT_DOUBLE_EQ(std::abs(n[i]) + std::abs(n[i + 1]) + std::abs(n[i + 2]), 1.0) << i / 3;
+  }
+}
+
+TEST_F(MeshExportTest, OneSmoothingGroupWeldsEverySourceVertex) {
+  INode* node = Add(L"Round", hostrt::MakeConvertibleGeometry(Cube([](int) { return DWORD(1); })));
+  ASSERT_TRUE(Export(node));
+  ASSERT_EQ(objects.size(), 1u);
+  EXPECT_EQ(VertexCount(*objects[0]), 8u);
+  EXPECT_EQ(Geometry(*objects[0]).parameter("triangles").array().integers.size(), 36u);
+}
+
+TEST_F(MeshExportTest, NormalToleranceOnBothSides) {
+  struct Case {
+    const char* name;
+    float offset;
+    std::size_t vertices;
+  };
+  // Squared differences 9e-8 (within 1.1920929e-7) and 1.6e-7 (beyond it).
+  const Case cases[] = {{"within", 3e-4f, 4}, {"beyond", 4e-4f, 6}};
+  for (const Case& c : cases) {
+    MeshDescription d = Square();
+    const Point3 up(0.0f, 0.0f, 1.0f);
+    d.specifiedNormals = MeshDescription::SpecifiedNormals{
+        {up, up, up, up + Point3(c.offset, 0.0f, 0.0f), up + Point3(c.offset, 0.0f, 0.0f), up},
+        {true, true, true, true, true, true},
+        {{0, 1, 2}, {3, 4, 5}}};
+    INode* node = Add(L"Quad", hostrt::MakeEditableMesh(d));
+    ASSERT_TRUE(Export(node)) << c.name;
+    ASSERT_EQ(objects.size(), 1u) << c.name;
+    EXPECT_EQ(VertexCount(*objects[0]), c.vertices) << c.name;
+  }
+}
+
+TEST_F(MeshExportTest, UvToleranceOnBothSides) {
+  struct Case {
+    const char* name;
+    float u;
+    std::size_t vertices;
+  };
+  const Case cases[] = {{"within", 1e-7f, 4}, {"beyond", 2.5e-7f, 6}};
+  for (const Case& c : cases) {
+    MeshDescription d = Square();
+    // Vertex 0 and 2 carry different uvs in the second face.
+    d.maps = {{1,
+               {Point3(0.0f, 0.0f, 0.0f), Point3(1.0f, 0.0f, 0.0f), Point3(1.0f, 1.0f, 0.0f), Point3(0.0f, 1.0f, 0.0f),
+                Point3(c.u, 0.0f, 0.0f), Point3(1.0f + c.u, 1.0f, 0.0f)},
+               {{0, 1, 2}, {4, 5, 3}}}};
+    INode* node = Add(L"Quad", hostrt::MakeEditableMesh(d));
+    auto* material = hostrt::KeepMaterial(std::make_unique<hostrt::StandardMaterial>(L"Tex"));
+    material->SetMap(ID_DI, hostrt::KeepTexmap(std::make_unique<hostrt::BitmapTexture>(L"/no/such/image.png", 1)));
+    hostrt::SetNodeMaterial(node, material);
+    ASSERT_TRUE(Export(node)) << c.name;
+    ASSERT_EQ(objects.size(), 1u) << c.name;
+    EXPECT_EQ(VertexCount(*objects[0]), c.vertices) << c.name;
+    EXPECT_EQ(Values(*objects[0], "uv_tex").size(), 2 * c.vertices) << c.name;
+  }
+}
+
+TEST_F(MeshExportTest, MaterialIdsWrapIntoTheSlots) {
+  MeshDescription d = Cube([](int) { return DWORD(1); });
+  for (std::size_t f = 0; f < d.faces.size(); ++f) d.faces[f].matId = MtlID(f % 4);  // ids 0..3 over 2 slots
+  INode* node = Add(L"Two", hostrt::MakeEditableMesh(d));
+  auto* red = hostrt::KeepMaterial(std::make_unique<hostrt::StandardMaterial>(L"Red"));
+  auto* blue = hostrt::KeepMaterial(std::make_unique<hostrt::StandardMaterial>(L"Blue"));
+  hostrt::SetNodeMaterial(node, hostrt::KeepMaterial(std::make_unique<hostrt::MultiMaterial>(
+                                    L"Multi", std::vector<Mtl*>{red, blue})));
+  ASSERT_TRUE(Export(node));
+  ASSERT_EQ(objects.size(), 2u);
+  EXPECT_EQ(objects[0]->name, "Two");
+  EXPECT_EQ(objects[1]->name, "Two");
+  EXPECT_EQ(Geometry(*objects[0]).parameter("triangles").array().integers.size(), 18u);
+  EXPECT_EQ(Geometry(*objects[1]).parameter("triangles").array().integers.size(), 18u);
+  EXPECT_EQ(MaterialName(*objects[0]), "Red");
+  EXPECT_EQ(MaterialName(*objects[1]), "Blue");
+}
+
+TEST_F(MeshExportTest, VerticesAreGivenInPivotSpace) {
+  INode* node = Add(L"Moved", hostrt::MakeEditableMesh(Square()));
+  Matrix3 nodeTm;
+  nodeTm.SetTrans(Point3(10.0f, 0.0f, 0.0f));
+  hostrt::SetNodeTM(node, nodeTm);
+  Matrix3 offset;
+  offset.SetTrans(Point3(0.0f, 0.0f, 2.0f));
+  hostrt::SetObjectOffset(node, offset);
+  ASSERT_TRUE(Export(node));
+  const std::vector<double> v = Values(*objects[0], "vertices");
+  ASSERT_EQ(v.size(), 12u);
+  EXPECT_EQ(v[2], 2.0);  // the object offset stays, the node's own transform does not
+  EXPECT_EQ(v[0], 0.0);
+  EXPECT_EQ(bounds.pmin, Point3(10.0f, 0.0f, 2.0f));
+}
+
+TEST_F(MeshExportTest, SkippedNodes) {
+  struct Case {
+    const char* name;
+    std::function<std::unique_ptr<Object>()> make;
+    bool bones;
+    bool exported;
+    bool bounded;
+  };
+  const Case cases[] = {
+      {"bone with bones on", [] { return hostrt::MakeBoneObject(Square()); }, true, true, true},
+      {"bone with bones off", [] { return hostrt::MakeBoneObject(Square()); }, false, false, true},
+      {"filtered class", [] { return hostrt::MakeFilteredGeometry(Square()); }, true, false, true},
+      {"not convertible", [] { return hostrt::MakeNonConvertibleGeometry(Square()); }, true, false, true},
+      {"empty mesh", [] { return hostrt::MakeConvertibleGeometry(MeshDescription()); }, true, false, false},
+  };
+  for (const Case& c : cases) {
+    options->bones = c.bones;
+    INode* node = Add(L"Thing", c.make());
+    EXPECT_EQ(Export(node), c.exported) << c.name;
+    EXPECT_EQ(objects.size(), c.exported ? 1u : 0u) << c.name;
+    EXPECT_EQ(!bounds.IsEmpty(), c.bounded) << c.name;
+    EXPECT_EQ(hostrt::LiveTemporaryCount(), 0) << c.name;
+  }
+  EXPECT_FALSE(Export(hostrt::CreateNode(L"Nothing")));
+}
+
+TEST_F(MeshExportTest, UpdateRoadSkipsUnchangedNodes) {
+  INode* node = Add(L"Still", hostrt::MakeEditableMesh(Square()));
+  EXPECT_FALSE(Export(node, [](SceneExporter& e) { e.update = true; }));
+  EXPECT_TRUE(Export(node, [node](SceneExporter& e) {
+    e.update = true;
+    e.changedNodes.insert(node);
+  }));
+}
+
+TEST_F(MeshExportTest, FrameRoadWritesAMeshWhereItsValidityBegins) {
+  INode* still = Add(L"Still", hostrt::MakeConvertibleGeometry(Square()));
+  INode* moving = Add(L"Moving", hostrt::MakeDeformableMesh({{0, Square()}, {160, Square()}}));
+  struct Case {
+    const char* name;
+    INode* node;
+    TimeValue time;
+    bool exported;
+  };
+  const Case cases[] = {
+      {"unchanged, first frame", still, 0, true},
+      {"unchanged, later frame", still, 160, false},
+      {"changing where its key begins", moving, 160, true},
+      {"changing between keys", moving, 320, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Export(c.node,
+                     [&c](SceneExporter& e) {
+                       e.animation = true;
+                       e.range.start = 0;
+                       e.range.time = c.time;
+                     }),
+              c.exported)
+        << c.name;
+  }
+}
+
+}  // namespace
