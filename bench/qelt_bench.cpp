@@ -132,6 +132,7 @@ void plain_tag(FILE* f, std::uint32_t tag, const void* data, std::uint32_t bytes
 
 // The same bytes as the qelT file, with no header content and no checks.
 double write_plain(const AnimatedMesh& m) {
+  std::remove(kPlainPath.c_str());
   const auto start = std::chrono::steady_clock::now();
   FILE* f = std::fopen(kPlainPath.c_str(), "wb+");
   const unsigned char header[64] = {};
@@ -153,6 +154,10 @@ long max_rss_kib() {
 // Manual time is the save's; the plain write of the same bytes runs in the same iteration.
 void BM_SaveAnimatedQelT(benchmark::State& state) {
   AnimatedMesh& m = mesh();
+  // One untimed pair first: the first iteration would otherwise find neither file and take
+  // 2.4 GB of new pages, the save always second and paying for the memory the system gives up.
+  write_plain(m);
+  save_mesh_record(&m.record, kSavePath.c_str(), 0);
   double save = 0;
   double plain = 0;
   long long save_peak = 0;
@@ -164,6 +169,10 @@ void BM_SaveAnimatedQelT(benchmark::State& state) {
   for (auto _ : state) {
     // Alternating which write goes first keeps the order from favouring either.
     if (plain_first) plains.push_back(write_plain(m));
+    // Each write makes a new file, as the exporter does (it never overwrites a mesh file): the
+    // old file of 1.2 GB goes before the clock starts. Truncating it inside the write cost each
+    // side a quarter of a second of freeing pages, the part of the time that varied most.
+    std::remove(kSavePath.c_str());
     const long rss_before = max_rss_kib();
     allocated = 0;
     live = 0;

@@ -14,6 +14,7 @@
 #include <png.h>
 
 // Standard library
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -154,6 +155,50 @@ TEST_F(GeometryMaterials, CheckerRendersIntoABitmapWrittenAsPng) {
   EXPECT_EQ(std::vector<int>(at(0, 0), at(0, 0) + 4), (std::vector<int>{0, 0, 255, 255}));
   EXPECT_EQ(std::vector<int>(at(7, 0), at(7, 0) + 4), (std::vector<int>{255, 0, 0, 255}));
   EXPECT_EQ(std::vector<int>(at(7, 7), at(7, 7) + 4), (std::vector<int>{0, 0, 255, 255}));
+}
+
+// The pixels a map renders into a fresh bitmap of the given size, row by row from the top.
+std::vector<BMM_Color_64> Render(Texmap* map, int width, int height) {
+  BitmapInfo info;
+  info.SetType(BMM_TRUE_32);
+  info.SetWidth(static_cast<WORD>(width));
+  info.SetHeight(static_cast<WORD>(height));
+  Bitmap* bitmap = TheManager->Create(&info);
+  map->RenderBitmap(0, bitmap);
+  std::vector<BMM_Color_64> pixels(static_cast<std::size_t>(width) * height);
+  for (int y = 0; y < height; ++y) bitmap->GetPixels(0, y, width, &pixels[static_cast<std::size_t>(y) * width]);
+  bitmap->DeleteThis();
+  return pixels;
+}
+
+std::vector<int> Red(const std::vector<BMM_Color_64>& pixels) {
+  std::vector<int> red;
+  for (const BMM_Color_64& p : pixels) red.push_back(p.r);
+  return red;
+}
+
+TEST_F(GeometryMaterials, GradientAndNoiseRenderTheSameEveryTime) {
+  // Gradient: the middle row of three sits at v = 0.5, the middle colour; red grows upwards.
+  auto* gradient = hostrt::KeepTexmap(hostrt::ProceduralMap::Gradient(L"G", Color(1.0f, 0.0f, 0.0f),
+                                                                      Color(0.5f, 0.0f, 0.0f), Color(0.0f, 0.0f, 0.0f)));
+  const std::vector<int> ramp = Red(Render(gradient, 1, 3));
+  ASSERT_EQ(ramp.size(), 3u);
+  EXPECT_NEAR(ramp[0], 65535 * 5 / 6, 1);
+  EXPECT_NEAR(ramp[1], 65535 / 2, 1);
+  EXPECT_NEAR(ramp[2], 65535 / 6, 1);
+  EXPECT_EQ(Red(Render(gradient, 1, 3)), ramp);
+
+  // Noise: the same seed gives the same pixels, another seed others; every value lies between the
+  // two colours. A vanishing feature size renders too.
+  auto noise = [](unsigned seed, float size) {
+    return hostrt::KeepTexmap(
+        hostrt::ProceduralMap::Noise(L"N", Color(0.0f, 0.0f, 0.0f), Color(1.0f, 1.0f, 1.0f), size, seed));
+  };
+  const std::vector<int> first = Red(Render(noise(7, 0.25f), 16, 16));
+  EXPECT_EQ(Red(Render(noise(7, 0.25f), 16, 16)), first);
+  EXPECT_NE(Red(Render(noise(8, 0.25f), 16, 16)), first);
+  EXPECT_GT(*std::max_element(first.begin(), first.end()), *std::min_element(first.begin(), first.end()));
+  EXPECT_EQ(Render(noise(7, 1e-30f), 4, 4).size(), 16u);
 }
 
 TEST_F(GeometryMaterials, WritingFailsWhereNoFileCanBeMade) {

@@ -21,7 +21,7 @@ constexpr ParamID kValue = 6;
 
 const MCHAR* AttributeName(CustAttrib* attribute) {
 #if MAX_RELEASE >= 24000
-  return attribute->GetName(false);
+  return attribute->GetName(true);
 #else
   return attribute->GetName();
 #endif

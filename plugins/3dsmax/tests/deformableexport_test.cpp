@@ -65,6 +65,33 @@ class ProgressingMesh : public GeomObject {
   std::unique_ptr<Object> inner_;
 };
 
+// Geometry that converts to a new object which is no triangle object; counts that object's release.
+class ConvertsToOther : public GeomObject {
+ public:
+  explicit ConvertsToOther(int& released) : released_(released) {}
+  Class_ID ClassID() override { return Class_ID(0x51C3A7E0, 0x2D4B6F18); }
+  int IsRenderable() override { return 1; }
+  int CanConvertToType(Class_ID) override { return 1; }
+  Object* ConvertToType(TimeValue, Class_ID) override { return new Other(released_); }
+  void DeleteThis() override {}
+
+ private:
+  class Other : public GeomObject {
+   public:
+    explicit Other(int& released) : released_(released) {}
+    Class_ID ClassID() override { return Class_ID(0x51C3A7E1, 0x2D4B6F18); }
+    int IsRenderable() override { return 1; }
+    void DeleteThis() override {
+      ++released_;
+      delete this;
+    }
+
+   private:
+    int& released_;
+  };
+  int& released_;
+};
+
 class DeformableExportTest : public PluginFixture {
  protected:
   void SetUp() override {
@@ -148,6 +175,25 @@ TEST_F(DeformableExportTest, ChangingTopologyWritesFrameByFrame) {
   EXPECT_FALSE(nodes[0]->same_topology());
   EXPECT_FALSE(nodes[0]->mesh_file_written());
   EXPECT_EQ(nodes[0]->frame_count(), 5u);
+
+  // Through the exporter into a scene: 33 ms per frame and a duration of 5 x 0.033 s.
+  SceneExporter exporter(Core(), hostrt::SceneRoot(), options, {});
+  const std::string path = folder.file("frames.nyv");
+  exporter.sink = std::make_unique<qel::LightFileFactory>(path);
+  exporter.wrapper = std::make_unique<qel::qelSceneapi_oo>(exporter.sink.get());
+  EXPECT_TRUE(exporter.ExportDeformable(node));
+  exporter.wrapper.reset();
+  exporter.sink.reset();
+  const scenetext::Document scene = ReadScene(path);
+  const scenetext::Node* animation = scene.find(scenetext::Kind::Animation);
+  ASSERT_NE(animation, nullptr);
+  EXPECT_EQ(animation->type, "deformable");
+  EXPECT_FLOAT_EQ(static_cast<float>(animation->parameter("duration").number()), 0.165f);
+  EXPECT_EQ(animation->parameter("timestamps").array().values, (std::vector<double>{0, 33, 66, 99, 132}));
+  std::vector<std::string> names;
+  for (const scenetext::Node* object : scene.find_all(scenetext::Kind::Object)) names.push_back(object->name);
+  EXPECT_EQ(names, (std::vector<std::string>{"qel_deform_0", "qel_deform_1", "qel_deform_2", "qel_deform_3",
+                                             "qel_deform_4"}));
 }
 
 TEST_F(DeformableExportTest, ASkippedFirstStepShiftsTheFrameIndices) {
@@ -205,6 +251,33 @@ TEST_F(DeformableExportTest, UpdateRoadSkipsUnchangedNodesWithoutFiles) {
   exporter.update = true;
   EXPECT_FALSE(exporter.ExportDeformable(node));
   EXPECT_FALSE(std::filesystem::exists(resources + "/Animations/3ds max"));
+}
+
+TEST_F(DeformableExportTest, ConversionsToOtherObjectsAreSkippedAndReleased) {
+  int released = 0;
+  INode* node = Add(std::make_unique<ConvertsToOther>(released));
+  EXPECT_TRUE(Export(node).empty());
+  EXPECT_EQ(released, 5);  // one per time step
+}
+
+TEST_F(DeformableExportTest, FramesAreGivenInPivotSpace) {
+  INode* node = Add(hostrt::MakeDeformableMesh({{0, Slots(1, 0.0f)}, {320, Slots(1, 1.0f)}}));
+  Matrix3 nodeTm;
+  nodeTm.SetTrans(Point3(10.0f, 0.0f, 0.0f));
+  hostrt::SetNodeTM(node, nodeTm);
+  Matrix3 offset;
+  offset.SetTrans(Point3(0.0f, 0.0f, 2.0f));
+  hostrt::SetObjectOffset(node, offset);
+  const auto nodes = Export(node);
+  ASSERT_EQ(nodes.size(), 1u);
+  const qelt::File file = qelt::read(ReadFile(nodes[0]->mesh_file_path()));
+  ASSERT_EQ(file.frames.size(), 5u);
+  // The first vertex of frames 0 and 2: the object offset stays, the node's own transform does not.
+  const std::vector<float>& positions = file.positions;
+  ASSERT_GE(positions.size(), 3u * (file.frames[2].first_vertex + 1));
+  EXPECT_EQ(positions[0], 0.0f);
+  EXPECT_EQ(positions[2], 2.0f);
+  EXPECT_EQ(positions[3 * file.frames[2].first_vertex + 2], 3.0f);
 }
 
 TEST_F(DeformableExportTest, BonesOffSkipsEveryStep) {

@@ -4,10 +4,13 @@
 #include "materialtable.h"
 
 // Project
+#include "lightfilefactory.h"
 #include "plugin_fixture.h"
+#include "qelsceneapi_oo.h"
 #include "scoped_environment.h"
 #include "smartmaterial.h"
 #include "textures.h"
+#include "triangleobject.h"
 
 // Host SDK
 #include <bitmap.h>
@@ -86,7 +89,39 @@ class MaterialTableTest : public PluginFixture {
     return CreateMaterialTable(mesh, node, 0);
   }
 
+  // What the material writes into a scene: the texture file of each texture shader in shader
+  // order, and the bump height of the bump texture (-1 without one).
+  struct Written {
+    std::vector<std::string> textures;
+    double bumpHeight = -1.0;
+  };
+  Written Write(const std::shared_ptr<qel::SmartMaterial>& material) {
+    const std::string path = folder.file("material" + std::to_string(++files) + ".nyv");
+    {
+      qel::LightFileFactory sink(path);
+      qel::qelSceneapi_oo wrapper(&sink);
+      qel::TriangleObject object("o");
+      object.add_vertex(0.0f, 0.0f, 0.0f);
+      object.add_vertex(1.0f, 0.0f, 0.0f);
+      object.add_vertex(0.0f, 1.0f, 0.0f);
+      object.add_triangle(0, 1, 2);
+      object.set_material(material);
+      object.write(wrapper);
+    }
+    Written written;
+    const scenetext::Document scene = ReadScene(path);
+    for (const scenetext::Node* shader : scene.find_all(scenetext::Kind::Shader)) {
+      if (shader->type != "texture2_rgb" && shader->type != "texture2_rgba") continue;
+      written.textures.push_back(shader->parameter("texture").text());
+      if (const scenetext::Parameter* height = shader->find_parameter("bump_height")) {
+        written.bumpHeight = height->number();
+      }
+    }
+    return written;
+  }
+
   std::string registry;
+  int files = 0;
   qeltest::ScopedEnvironment hklm{"TARSEL_REGISTRY_HKLM", std::nullopt};
   INode* node = nullptr;
   Mesh mesh;
@@ -184,6 +219,18 @@ TEST_F(MaterialTableTest, StandardMaterialColoursAndMaps) {
   EXPECT_FALSE(record.HasOpacityChannel());
   const std::string baked = folder.path() + "/textures/Wood_diffuse.png";
   EXPECT_TRUE(FileExists(baked));
+  EXPECT_EQ(Write(record.material).textures, std::vector<std::string>{baked});
+}
+
+TEST_F(MaterialTableTest, ASeparatorInTheMaterialNameStaysInsideTheTextureFolder) {
+  RegistryEnvironment env(registry);
+  auto* checker = hostrt::KeepTexmap(hostrt::ProceduralMap::Checker(L"C", Color(0, 0, 0), Color(1, 1, 1)));
+  auto* material = hostrt::KeepMaterial(std::make_unique<hostrt::StandardMaterial>(L"../a\\b/c"));
+  material->SetMap(ID_DI, checker, true);
+  const auto table = Table(Faces({0}), material);
+  const std::string baked = folder.path() + "/textures/.._a_b_c_diffuse.png";
+  EXPECT_TRUE(FileExists(baked));
+  EXPECT_EQ(Write(table->Record(0)->material).textures, std::vector<std::string>{baked});
 }
 
 TEST_F(MaterialTableTest, BakedCheckerIsDecodedWithItsPixelsAndReusedByPath) {
@@ -239,6 +286,9 @@ TEST_F(MaterialTableTest, TexturesFolderFromTheRegistryOrBare) {
   WriteRegistry("");
   RegistryEnvironment env(registry);
   EXPECT_EQ(TexturesFolder(), L"/textures/");
+  // A value that is no string counts as missing.
+  std::ofstream(registry, std::ios::app) << "\"ResourceFolder\"=dword:00000001\n";
+  EXPECT_EQ(TexturesFolder(), L"/textures/");
 }
 
 TEST_F(MaterialTableTest, BitmapTextureGivesItsFileAndUvTransform) {
@@ -269,6 +319,16 @@ TEST_F(MaterialTableTest, BitmapTextureGivesItsFileAndUvTransform) {
   EXPECT_EQ(record.channel[MaterialRecord::kOpacityChannel], -1);
   EXPECT_EQ(record.uvTransform.GetTrans(), Point3(0.5f, 0.25f, 0.0f));
   EXPECT_FALSE(FileExists(folder.path() + "/textures/Bitmap_diffuse.png"));
+  // The diffuse texture is the image itself, by its absolute path; the opacity map set nothing.
+  EXPECT_EQ(Write(record.material).textures, std::vector<std::string>{image});
+
+  // A bitmap texture whose image cannot be loaded records its channel but no file.
+  auto* missing = hostrt::KeepTexmap(std::make_unique<hostrt::BitmapTexture>(Wide(folder.file("none.png")), 1));
+  auto* without = hostrt::KeepMaterial(std::make_unique<hostrt::StandardMaterial>(L"Without"));
+  without->SetMap(ID_DI, missing, true);
+  const auto withoutTable = Table(Faces({0}), without);
+  EXPECT_TRUE(withoutTable->Record(0)->HasDiffuseChannel());
+  EXPECT_TRUE(Write(withoutTable->Record(0)->material).textures.empty());
 }
 
 TEST_F(MaterialTableTest, GenericMaterialReadsColoursBlocksAndSlots) {
@@ -294,6 +354,10 @@ TEST_F(MaterialTableTest, GenericMaterialReadsColoursBlocksAndSlots) {
   EXPECT_FALSE(record.HasOpacityChannel());
   EXPECT_TRUE(FileExists(folder.path() + "/textures/Gen_bump.png"));
   EXPECT_TRUE(FileExists(folder.path() + "/textures/Gen_specular.png"));
+  const Written written = Write(record.material);
+  EXPECT_EQ(written.textures, (std::vector<std::string>{folder.path() + "/textures/Gen_specular.png",
+                                                        folder.path() + "/textures/Gen_bump.png"}));
+  EXPECT_DOUBLE_EQ(written.bumpHeight, 0.75);
 }
 
 TEST_F(MaterialTableTest, MaterialsReadThroughFixedBlocks) {
@@ -339,6 +403,10 @@ TEST_F(MaterialTableTest, MaterialsReadThroughFixedBlocks) {
   EXPECT_TRUE(namedRecord.HasBumpChannel());
   EXPECT_EQ(namedRecord.channel[MaterialRecord::kSpecularChannel], 1);
   EXPECT_FALSE(namedRecord.HasDiffuseChannel());
+  const Written named5 = Write(namedRecord.material);
+  EXPECT_EQ(named5.textures, (std::vector<std::string>{folder.path() + "/textures/Named_specular.png",
+                                                       folder.path() + "/textures/Named_bump.png"}));
+  EXPECT_DOUBLE_EQ(named5.bumpHeight, 0.5);  // parameter 5 times 0.05
 
   // Without their blocks both keep the default colours and read nothing.
   auto* bare = hostrt::KeepMaterial(std::make_unique<hostrt::ParamBlockMaterial>(L"Bare", Class_ID(0x37BF3F2F, 0x7034695C)));

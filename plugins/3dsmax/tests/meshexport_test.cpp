@@ -5,7 +5,10 @@
 #include "sceneexporter.h"
 
 // Project
+#include "materialtable.h"
 #include "plugin_fixture.h"
+#include "slotmesh.h"
+#include "triangleobject.h"
 #include "vertexnormals.h"
 #include "weldtable.h"
 
@@ -22,6 +25,8 @@
 #include <gtest/gtest.h>
 
 // Standard library
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -56,6 +61,44 @@ MeshDescription Square() {
   d.faces = {{{0, 1, 2}, 1, 0}, {{0, 2, 3}, 1, 0}};
   return d;
 }
+
+// A table with one slot for material id 0 whose record reads texture coordinates from the given
+// channels (diffuse, opacity, bump, specular) under uvTransform.
+std::unique_ptr<MaterialTable> OneSlot(const std::array<int, 4>& channels, const Matrix3& uvTransform) {
+  auto table = std::make_unique<MaterialTable>();
+  table->slotOfMatId[0] = 0;
+  table->records.push_back(std::make_unique<MaterialRecord>(0));
+  table->records[0]->channel = channels;
+  table->records[0]->uvTransform = uvTransform;
+  return table;
+}
+
+// Geometry that converts to a new object which is no triangle object; counts that object's release.
+class ConvertsToOther : public GeomObject {
+ public:
+  explicit ConvertsToOther(int& released) : released_(released) {}
+  Class_ID ClassID() override { return Class_ID(0x51C3A7E0, 0x2D4B6F18); }
+  int IsRenderable() override { return 1; }
+  int CanConvertToType(Class_ID) override { return 1; }
+  Object* ConvertToType(TimeValue, Class_ID) override { return new Other(released_); }
+  void DeleteThis() override {}
+
+ private:
+  class Other : public GeomObject {
+   public:
+    explicit Other(int& released) : released_(released) {}
+    Class_ID ClassID() override { return Class_ID(0x51C3A7E1, 0x2D4B6F18); }
+    int IsRenderable() override { return 1; }
+    void DeleteThis() override {
+      ++released_;
+      delete this;
+    }
+
+   private:
+    int& released_;
+  };
+  int& released_;
+};
 
 const Node& Geometry(const Node& object) {
   const Node* geometry = object.find_child(Kind::Geometry);
@@ -196,6 +239,94 @@ TEST(ComputeVertexNormalsTest, DegenerateCornersAndExplicitNormals) {
   EXPECT_EQ(normals[1].GetNormal(2, 1), Point3(0.0f, 0.0f, 1.0f));
 }
 
+TEST(WeldSlotTest, TextureCoordinatesComeFromDiffuseThenOpacityThenBump) {
+  // Channel c carries u = 10 c + source vertex, v = source vertex.
+  MeshDescription d = Square();
+  for (int c = 1; c <= 3; ++c) {
+    MeshDescription::MapChannel map{c, {}, {{0, 1, 2}, {0, 2, 3}}};
+    for (int i = 0; i < 4; ++i) map.vertices.emplace_back(float(10 * c + i), float(i), 0.0f);
+    d.maps.push_back(map);
+  }
+  Mesh mesh;
+  hostrt::BuildMesh(d, mesh);
+  const std::vector<VertexNormalSet> normals = ComputeVertexNormals(mesh);
+  // The uv transform doubles u and moves by (0.5, 0.25): applied as a point.
+  Matrix3 uvTransform;
+  uvTransform.SetRow(0, Point3(2.0f, 0.0f, 0.0f));
+  uvTransform.SetTrans(Point3(0.5f, 0.25f, 0.0f));
+  struct Case {
+    const char* name;
+    std::array<int, 4> channels;  // diffuse, opacity, bump, specular
+    int used;                     // -1: no texture coordinates
+  };
+  const Case cases[] = {
+      {"diffuse before the others", {2, 3, 1, -1}, 2},
+      {"opacity without diffuse", {-1, 3, 1, -1}, 3},
+      {"bump last", {-1, -1, 1, 2}, 1},
+      {"specular never", {-1, -1, -1, 1}, -1},
+      {"a chosen channel the mesh lacks gives none", {5, 3, -1, -1}, -1},
+  };
+  for (const Case& c : cases) {
+    const auto table = OneSlot(c.channels, uvTransform);
+    WeldTable weldTable(4);
+    qel::TriangleObject part("part");
+    ASSERT_EQ(WeldSlot(mesh, 0, *table, weldTable, normals, Matrix3(), part), 4) << c.name;
+    if (c.used < 0) {
+      EXPECT_TRUE(part.uvs().empty()) << c.name;
+      continue;
+    }
+    ASSERT_EQ(part.uvs().size(), 8u) << c.name;
+    for (int i = 0; i < 4; ++i) {  // output vertex i comes from source vertex i
+      EXPECT_FLOAT_EQ(part.uvs()[2 * i], 2.0f * (10 * c.used + i) + 0.5f) << c.name << " " << i;
+      EXPECT_FLOAT_EQ(part.uvs()[2 * i + 1], i + 0.25f) << c.name << " " << i;
+    }
+  }
+}
+
+TEST(WeldSlotTest, PositionsAsPointsAndNormalsAsUnitDirections) {
+  Mesh mesh;
+  hostrt::BuildMesh(Square(), mesh);
+  const std::vector<VertexNormalSet> normals = ComputeVertexNormals(mesh);
+  // Scale 3, a quarter turn about x, then a move by (1, 2, 3).
+  Matrix3 tm;
+  tm.SetRow(0, Point3(3.0f, 0.0f, 0.0f));
+  tm.SetRow(1, Point3(0.0f, 0.0f, 3.0f));
+  tm.SetRow(2, Point3(0.0f, -3.0f, 0.0f));
+  tm.SetTrans(Point3(1.0f, 2.0f, 3.0f));
+  const auto table = OneSlot({-1, -1, -1, -1}, Matrix3());
+  WeldTable weldTable(4);
+  qel::TriangleObject part("part");
+  ASSERT_EQ(WeldSlot(mesh, 0, *table, weldTable, normals, tm, part), 4);
+  EXPECT_EQ(part.vertices(), (std::vector<float>{1, 2, 3, 4, 2, 3, 4, 2, 6, 1, 2, 6}));
+  EXPECT_EQ(part.normals(), (std::vector<float>{0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0}));
+  EXPECT_EQ(part.triangles(), (std::vector<int>{0, 1, 2, 0, 2, 3}));
+  // The lists keep the untransformed normal for later comparisons.
+  ASSERT_NE(weldTable.Bucket(0), nullptr);
+  EXPECT_EQ(weldTable.Bucket(0)->normal, Point3(0.0f, 0.0f, 1.0f));
+}
+
+TEST(WeldSlotTest, IndicesOutsideTheMeshAreSkipped) {
+  MeshDescription d = Square();
+  d.faces.push_back({{0, 1, 2}, 1, 0});
+  d.maps = {{1,
+             {Point3(0.0f, 0.0f, 0.0f), Point3(1.0f, 0.0f, 0.0f), Point3(1.0f, 1.0f, 0.0f), Point3(0.0f, 1.0f, 0.0f)},
+             {{0, 1, 2}, {0, 2, 3}, {0, 1, 2}}}};
+  Mesh mesh;
+  hostrt::BuildMesh(d, mesh);
+  mesh.faces[2].v[2] = 99;             // a vertex outside the mesh: the face is left out
+  mesh.mapFaces(1)[0].t[1] = 50;       // a map vertex outside the channel: read as the origin
+  mesh.setNumMapFaces(1, 1, TRUE);     // faces beyond the channel's map faces: read as the origin
+  const std::vector<VertexNormalSet> normals = ComputeVertexNormals(mesh);
+  ASSERT_EQ(normals.size(), 4u);
+  EXPECT_EQ(normals[1].GetNormal(0, 1), Point3(0.0f, 0.0f, 1.0f));
+  const auto table = OneSlot({1, -1, -1, -1}, Matrix3());
+  WeldTable weldTable(4);
+  qel::TriangleObject part("part");
+  EXPECT_EQ(WeldSlot(mesh, 0, *table, weldTable, normals, Matrix3(), part), 5);
+  EXPECT_EQ(part.triangles(), (std::vector<int>{0, 1, 2, 0, 3, 4}));
+  EXPECT_EQ(part.uvs(), (std::vector<float>{0, 0, 0, 0, 1, 1, 0, 0, 0, 0}));
+}
+
 TEST_F(MeshExportTest, CubeWithSixGroupsSplitsEveryCornerThreeWays) {
   INode* node = Add(L"Box001", hostrt::MakeEditableMesh(Cube([](int s) { return DWORD(1) << s; })));
   ASSERT_TRUE(Export(node));
@@ -283,6 +414,12 @@ TEST_F(MeshExportTest, MaterialIdsWrapIntoTheSlots) {
   EXPECT_EQ(Geometry(*objects[1]).parameter("triangles").array().integers.size(), 18u);
   EXPECT_EQ(MaterialName(*objects[0]), "Red");
   EXPECT_EQ(MaterialName(*objects[1]), "Blue");
+  // Each part numbers its own vertices from 0: the weld lists were emptied between the parts.
+  for (const Node* object : objects) {
+    const std::vector<int>& t = Geometry(*object).parameter("triangles").array().integers;
+    EXPECT_EQ(*std::min_element(t.begin(), t.end()), 0);
+    EXPECT_EQ(static_cast<std::size_t>(*std::max_element(t.begin(), t.end())) + 1, VertexCount(*object));
+  }
 }
 
 TEST_F(MeshExportTest, VerticesAreGivenInPivotSpace) {
@@ -302,6 +439,7 @@ TEST_F(MeshExportTest, VerticesAreGivenInPivotSpace) {
 }
 
 TEST_F(MeshExportTest, SkippedNodes) {
+  int released = 0;
   struct Case {
     const char* name;
     std::function<std::unique_ptr<Object>()> make;
@@ -315,6 +453,8 @@ TEST_F(MeshExportTest, SkippedNodes) {
       {"filtered class", [] { return hostrt::MakeFilteredGeometry(Square()); }, true, false, true},
       {"not convertible", [] { return hostrt::MakeNonConvertibleGeometry(Square()); }, true, false, true},
       {"empty mesh", [] { return hostrt::MakeConvertibleGeometry(MeshDescription()); }, true, false, false},
+      {"converts to no triangle object", [&released] { return std::make_unique<ConvertsToOther>(released); }, true,
+       false, false},
   };
   for (const Case& c : cases) {
     options->bones = c.bones;
@@ -324,6 +464,7 @@ TEST_F(MeshExportTest, SkippedNodes) {
     EXPECT_EQ(!bounds.IsEmpty(), c.bounded) << c.name;
     EXPECT_EQ(hostrt::LiveTemporaryCount(), 0) << c.name;
   }
+  EXPECT_EQ(released, 1);  // the new object that was no triangle object
   EXPECT_FALSE(Export(hostrt::CreateNode(L"Nothing")));
 }
 

@@ -44,6 +44,19 @@ TEST(MaxhostCommandLine, StepsKeepTheirOrder) {
   EXPECT_EQ(std::get<maxhost::CancelAfterStep>(line->steps[12]).updates, 3);
 }
 
+TEST(MaxhostCommandLine, ListNodesTakesNoValueAnywhere) {
+  std::string error;
+  const auto line = Parse({"--list-nodes", "--plugin", "p.dle", "--list-nodes", "--action", "Export", "--list-nodes"}, error);
+  ASSERT_TRUE(line) << error;
+  EXPECT_EQ(line->plugin, "p.dle");
+  ASSERT_EQ(line->steps.size(), 4u);
+  EXPECT_TRUE(std::holds_alternative<maxhost::ListNodesStep>(line->steps[0]));
+  EXPECT_TRUE(std::holds_alternative<maxhost::ListNodesStep>(line->steps[1]));
+  EXPECT_EQ(std::get<maxhost::ActionStep>(line->steps[2]).name, "Export");
+  EXPECT_TRUE(std::holds_alternative<maxhost::ListNodesStep>(line->steps[3]));
+  EXPECT_NE(maxhost::UsageText("maxhost2023").find("--list-nodes"), std::string::npos);
+}
+
 TEST(MaxhostCommandLine, RefusesBadArgumentsNamingThem) {
   struct Case {
     const char* name;

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <sstream>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace {
@@ -70,6 +71,16 @@ std::vector<std::string> Listings(const std::string& out) {
   return listings;
 }
 
+// The scene text without its banner line, which names the build.
+std::string WithoutBanner(const std::string& scene) {
+  std::istringstream in(scene);
+  std::string kept;
+  for (std::string line; std::getline(in, line);) {
+    if (!Contains(line, "(built ")) kept += line + "\n";
+  }
+  return kept;
+}
+
 std::vector<double> Numbers(const scenetext::Node& node, const char* parameter) {
   return node.parameter(parameter).array().flat_numbers();
 }
@@ -102,8 +113,10 @@ class MaxhostCurvesLightsTest : public ::testing::Test {
   MaxhostCurvesLightsTest() { livetest::write_file(config_ + "/.keep", ""); }
 
   // maxhost2023 with this test's configuration folder and the 2023 plug-in, then the arguments.
-  HostRun Host(const std::vector<std::string>& arguments) {
-    std::string command = Quote(QEL_MAXHOST_2023) + " --config-dir " + Quote(config_) + " --plugin " + Quote(QEL_PLUGIN_2023);
+  HostRun Host(const std::vector<std::string>& arguments) { return Host(QEL_MAXHOST_2023, QEL_PLUGIN_2023, arguments); }
+
+  HostRun Host(const std::string& host, const std::string& plugin, const std::vector<std::string>& arguments) {
+    std::string command = Quote(host) + " --config-dir " + Quote(config_) + " --plugin " + Quote(plugin);
     for (const std::string& argument : arguments) command += " " + Quote(argument);
     const std::string out = dir_.file("out.txt");
     const std::string err = dir_.file("err.txt");
@@ -131,7 +144,9 @@ class MaxhostCurvesLightsTest : public ::testing::Test {
     EXPECT_EQ(run.status, 0) << run.err;
     const std::vector<std::string> listings = Listings(run.out);
     EXPECT_EQ(listings.size(), 2u) << run.out;
-    if (listings.size() == 2) EXPECT_EQ(listings[1], listings[0]) << run.out;
+    if (listings.size() == 2) {
+      EXPECT_EQ(listings[1], listings[0]) << run.out;
+    }
     return run;
   }
 
@@ -242,7 +257,9 @@ TEST_F(MaxhostCurvesLightsTest, HairExportsAsCurvesAndLeavesTheSceneWithItsNodes
         EXPECT_NEAR(shader->parameter("hue").number(), 0.01, 1e-7);
         EXPECT_NEAR(shader->parameter("value").number(), 0.5, 1e-7);
       }
-      if (shader->type == "qel_diffuse") {
+      // The curve material's diffuse shader takes its colour from the randomizer (a link).
+      const scenetext::Parameter* colour = shader->type == "qel_diffuse" ? shader->find_parameter("diffuse") : nullptr;
+      if (colour != nullptr && std::holds_alternative<std::vector<scenetext::Number>>(colour->value)) {
         diffuse = true;
         ExpectNear(shader->parameter("diffuse").number_values(), row.root, "diffuse colour");
       }
@@ -334,9 +351,11 @@ TEST_F(MaxhostCurvesLightsTest, GeneralCurvesSwitchedOnWriteOneCurvePerSpline) {
     double radius;
   };
   const std::vector<std::string> dialog = {"--dialog", "check:1028=on", "--dialog", "ok", "--action", "Settings"};
+  // OK sets the multiplier from the track bar's untouched middle position 50.
+  const float dialogMultiplier = 0.0998124033f * std::exp(0.0460705012f * 50.0f);
   const std::vector<Case> cases = {
       {"off by default", kExample, "", {}, "Path001", {}, 0},
-      {"dialog", kExample, "", dialog, "Path001", {7}, 0.5},
+      {"dialog", kExample, "", dialog, "Path001", {7}, 0.5 * dialogMultiplier},
       {"INI file", Scene("wires.json", kWiresScene), "[Curves]\r\nGeneralCurves=1\r\n", {}, "Wires", {7, 10}, 0.25},
   };
   for (const Case& row : cases) {
@@ -362,10 +381,39 @@ TEST_F(MaxhostCurvesLightsTest, GeneralCurvesSwitchedOnWriteOneCurvePerSpline) {
     double total = 0;
     for (const double n : row.points) total += n;
     EXPECT_EQ(Numbers(*curves, "pr"), std::vector<double>(static_cast<std::size_t>(total), 1.0));
-    EXPECT_DOUBLE_EQ(curves->parameter("radius").number(), row.radius);
+    EXPECT_NEAR(curves->parameter("radius").number(), row.radius, 1e-6);
     const scenetext::Node* diffuse = CurveObject(document, row.node)->find(Kind::Material, "curve");
     ASSERT_NE(diffuse, nullptr);
     ExpectNear(diffuse->find(Kind::Shader)->parameter("diffuse").number_values(), {0.8, 0.8, 0.8}, "grey");
+  }
+}
+
+// With general curves switched on in the dialog, every host version writes the example scene,
+// lights, hair and the spline included, to the same bytes apart from the banner.
+TEST_F(MaxhostCurvesLightsTest, EveryVersionWritesTheExampleCurvesAndLightsToTheSameBytes) {
+  struct Version {
+    int year;
+    const char* host;
+    const char* plugin;
+  };
+  const std::vector<Version> versions = {{2020, QEL_MAXHOST_2020, QEL_PLUGIN_2020}, {2021, QEL_MAXHOST_2021, QEL_PLUGIN_2021},
+                                         {2022, QEL_MAXHOST_2022, QEL_PLUGIN_2022}, {2023, QEL_MAXHOST_2023, QEL_PLUGIN_2023}};
+  std::vector<std::string> outputs;
+  for (const Version& version : versions) {
+    const std::string file = dir_.file("all" + std::to_string(version.year) + ".nyv");
+    const HostRun run = Host(version.host, version.plugin,
+                             {"--scene", kExample, "--dialog", "check:1028=on", "--dialog", "ok", "--action", "Settings",
+                              "--save-as", file, "--action", "Export"});
+    ASSERT_EQ(run.status, 0) << version.year << ": " << run.err;
+    outputs.push_back(livetest::read_file(file));
+  }
+  const scenetext::Document document = scenetext::parse(outputs[0]);
+  EXPECT_NE(CurveGeometry(document, "Rug"), nullptr);
+  EXPECT_NE(CurveGeometry(document, "Path001"), nullptr);
+  EXPECT_NE(document.find(Kind::Material, "Lamp0010"), nullptr);
+  EXPECT_NE(document.find(Kind::Material, "Omni0011"), nullptr);
+  for (std::size_t i = 1; i < outputs.size(); ++i) {
+    EXPECT_TRUE(WithoutBanner(outputs[i]) == WithoutBanner(outputs[0])) << versions[i].year;
   }
 }
 

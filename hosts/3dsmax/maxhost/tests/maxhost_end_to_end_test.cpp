@@ -8,6 +8,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -178,6 +179,10 @@ TEST_F(MaxhostTest, EveryVersionExportsTheExampleSceneToTheSameBytes) {
   const scenetext::Document document = scenetext::parse(outputs[0]);
   EXPECT_NE(document.find(scenetext::Kind::Object, "Box001"), nullptr);
   EXPECT_NE(document.find(scenetext::Kind::Camera, "Camera001"), nullptr);
+  // The lights and the hair's curves are among the compared bytes (the spline only with general curves on).
+  EXPECT_NE(document.find(scenetext::Kind::Material, "Lamp0010"), nullptr);
+  EXPECT_NE(document.find(scenetext::Kind::Material, "Omni0011"), nullptr);
+  EXPECT_NE(document.find(scenetext::Kind::Material, "curve"), nullptr);
   for (std::size_t i = 1; i < outputs.size(); ++i) {
     EXPECT_TRUE(WithoutBanner(outputs[i]) == WithoutBanner(outputs[0])) << kVersions[i].year;
   }
@@ -256,6 +261,13 @@ TEST_F(MaxhostTest, RenderThenUpdateSendsTheMovedNodeAgain) {
   // The moved box is sent again; the second update has nothing changed to send.
   EXPECT_NE(documents[1].find(scenetext::Kind::Object, "Box001"), nullptr);
   EXPECT_EQ(documents[2].find(scenetext::Kind::Object, "Box001"), nullptr);
+  // The hair's shapes are made anew for every transfer and sent every time, changed or not.
+  for (const scenetext::Document& document : documents) {
+    const std::vector<const scenetext::Node*> geometries = document.find_all(scenetext::Kind::Geometry);
+    EXPECT_EQ(std::count_if(geometries.begin(), geometries.end(),
+                            [](const scenetext::Node* geometry) { return geometry->type == "qel_curves"; }),
+              1);
+  }
 }
 
 TEST_F(MaxhostTest, WithoutARendererTheActionEndsWithTheMessageBox) {

@@ -27,6 +27,8 @@ float Lattice(std::int64_t x, std::int64_t y, unsigned seed) {
   return static_cast<float>(h & 0xFFFFFFu) / static_cast<float>(0xFFFFFF);
 }
 
+constexpr float kMinNoiseSize = 1e-6f;
+
 float Smooth(float t) { return t * t * (3.0f - 2.0f * t); }
 
 }  // namespace
@@ -49,7 +51,8 @@ Rgb GradientColor(const Rgb& top, const Rgb& middle, const Rgb& bottom, float mi
 }
 
 Rgb NoiseColor(const Rgb& first, const Rgb& second, float size, unsigned seed, float u, float v) {
-  const float s = size > 0.0f ? size : 1.0f;
+  // Tiny sizes are held at kMinNoiseSize so that the lattice coordinates stay integers.
+  const float s = size > 0.0f ? std::max(size, kMinNoiseSize) : 1.0f;
   const float x = u / s;
   const float y = v / s;
   const float fx = std::floor(x);

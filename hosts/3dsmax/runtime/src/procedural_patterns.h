@@ -19,7 +19,8 @@ Rgb CheckerColor(const Rgb& first, const Rgb& second, float tilingU, float tilin
 Rgb GradientColor(const Rgb& top, const Rgb& middle, const Rgb& bottom, float middlePosition, float v);
 
 // Smooth value noise between two colours; size is the feature size in texture units (0 or less
-// counts as 1). The same seed and coordinate always give the same colour.
+// counts as 1, sizes below 1e-6 count as 1e-6). The same seed and coordinate always give the same
+// colour.
 Rgb NoiseColor(const Rgb& first, const Rgb& second, float size, unsigned seed, float u, float v);
 
 }  // namespace hostrt

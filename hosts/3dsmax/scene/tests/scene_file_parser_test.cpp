@@ -139,9 +139,9 @@ TEST(SceneFileParser, ReadsTheExampleSceneWithHierarchyLayersAndKeys) {
   ASSERT_TRUE(maxscene::ReadSceneFile(QEL_EXAMPLE_SCENES "/moving_camera.json", scene, error)) << error;
   EXPECT_EQ(scene.settings.rangeEnd, 1600);
   EXPECT_EQ(scene.settings.unitType, 4);
-  ASSERT_EQ(scene.layers.size(), 3u);
+  ASSERT_EQ(scene.layers.size(), 4u);
   EXPECT_EQ(scene.layers[2].name, "Cameras");
-  ASSERT_EQ(scene.nodes.size(), 3u);
+  ASSERT_EQ(scene.nodes.size(), 7u);
   const maxscene::NodeDesc& table = scene.nodes[0];
   ASSERT_EQ(table.children.size(), 1u);
   const maxscene::NodeDesc& box = table.children[0];

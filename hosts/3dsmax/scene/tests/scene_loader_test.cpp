@@ -56,7 +56,8 @@ TEST_F(SceneLoaderTest, BuildsTheExampleSceneWithHierarchyLayersKeysAndCamera) {
   EXPECT_EQ(scale, 1.0f);
 
   INode* root = ip->GetRootNode();
-  ASSERT_EQ(root->NumberOfChildren(), 3);
+  // Table, Camera001, its target, Rug (hair), Path001 (spline), Lamp001 and Omni001.
+  ASSERT_EQ(root->NumberOfChildren(), 7);
   INode* table = Child(root, 0);
   EXPECT_EQ(Name(table), L"Table");
   EXPECT_EQ(table->GetWireColor(), 87u | (225u << 8) | (198u << 16));
@@ -95,10 +96,28 @@ TEST_F(SceneLoaderTest, BuildsTheExampleSceneWithHierarchyLayersKeysAndCamera) {
   EXPECT_FLOAT_EQ(camera->GetNodeTM(1600).GetTrans().x, 50.0f);
 
   ILayerManager* layers = static_cast<Interface13*>(ip)->GetLayerManager();
-  ASSERT_EQ(layers->GetLayerCount(), 3);
+  ASSERT_EQ(layers->GetLayerCount(), 4);
   EXPECT_EQ(std::wstring(layers->GetLayer(1)->GetName().data()), L"Props");
   EXPECT_EQ(std::wstring(hostrt::NodeLayer(box)->GetName().data()), L"Props");
   EXPECT_EQ(std::wstring(hostrt::NodeLayer(camera)->GetName().data()), L"Cameras");
+
+  // The hair node carries its modifier; the spline, the photometric and the omni light follow.
+  INode* rug = Child(root, 3);
+  EXPECT_EQ(Name(rug), L"Rug");
+  ASSERT_EQ(hostrt::NodeModifierCount(rug), 1);
+  EXPECT_EQ(hostrt::NodeModifier(rug, 0)->ClassName(), L"Hair_and_Fur");
+  const struct {
+    int index;
+    const wchar_t* name;
+    SClass_ID superClass;
+  } kinds[] = {{4, L"Path001", SHAPE_CLASS_ID}, {5, L"Lamp001", LIGHT_CLASS_ID}, {6, L"Omni001", LIGHT_CLASS_ID}};
+  for (const auto& kind : kinds) {
+    INode* node = Child(root, kind.index);
+    EXPECT_EQ(Name(node), kind.name);
+    ASSERT_NE(node->EvalWorldState(0).obj, nullptr);
+    EXPECT_EQ(node->EvalWorldState(0).obj->SuperClassID(), kind.superClass);
+  }
+  EXPECT_EQ(std::wstring(hostrt::NodeLayer(Child(root, 5))->GetName().data()), L"Lights");
 }
 
 TEST_F(SceneLoaderTest, RefusedFilesLeaveTheSceneAsItWas) {
@@ -123,7 +142,7 @@ TEST_F(SceneLoaderTest, RefusedFilesLeaveTheSceneAsItWas) {
     EXPECT_FALSE(maxscene::LoadSceneFile(path, error)) << row.name;
     EXPECT_EQ(error, path + row.message) << row.name;
     INode* root = GetCOREInterface()->GetRootNode();
-    ASSERT_EQ(root->NumberOfChildren(), 3) << row.name;
+    ASSERT_EQ(root->NumberOfChildren(), 7) << row.name;
     EXPECT_EQ(Name(Child(root, 0)), L"Table") << row.name;
   }
 }

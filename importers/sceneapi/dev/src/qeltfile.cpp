@@ -68,69 +68,93 @@ float first_zero(const float* points, std::uint64_t count, int axis) {
   return 0.0f;
 }
 
-// Positions packed x, y, z, four at a time against twelve running bounds (lane k holds axis
-// k % 3), then the rest one by one. On x86 the lanes are three SSE registers: the minimum and
-// maximum instructions return their second operand when the first is a NaN, which is the strict
-// comparison above.
-void packed_bounds(const float* points, std::uint64_t count, float minimum[3], float maximum[3]) {
-  constexpr int kLanes = 12;
-  float low[kLanes];
-  float high[kLanes];
-  for (int k = 0; k < kLanes; ++k) {
-    low[k] = minimum[k % 3];
-    high[k] = maximum[k % 3];
-  }
-  const std::uint64_t blocks = count / 4;
-#if QEL_BOUNDS_SSE
-  __m128 low0 = _mm_loadu_ps(low), low1 = _mm_loadu_ps(low + 4), low2 = _mm_loadu_ps(low + 8);
-  __m128 high0 = _mm_loadu_ps(high), high1 = _mm_loadu_ps(high + 4), high2 = _mm_loadu_ps(high + 8);
-  for (std::uint64_t b = 0; b < blocks; ++b) {
-    const float* block = points + kLanes * b;
-    const __m128 a = _mm_loadu_ps(block);
-    const __m128 c = _mm_loadu_ps(block + 4);
-    const __m128 d = _mm_loadu_ps(block + 8);
-    low0 = _mm_min_ps(a, low0);
-    low1 = _mm_min_ps(c, low1);
-    low2 = _mm_min_ps(d, low2);
-    high0 = _mm_max_ps(a, high0);
-    high1 = _mm_max_ps(c, high1);
-    high2 = _mm_max_ps(d, high2);
-  }
-  _mm_storeu_ps(low, low0);
-  _mm_storeu_ps(low + 4, low1);
-  _mm_storeu_ps(low + 8, low2);
-  _mm_storeu_ps(high, high0);
-  _mm_storeu_ps(high + 4, high1);
-  _mm_storeu_ps(high + 8, high2);
-#else
-  for (std::uint64_t b = 0; b < blocks; ++b) {
-    const float* block = points + kLanes * b;
+// The running bounds of positions met in order: twelve lanes (lane k holds axis k % 3) that take
+// the positions four at a time, the positions left over one by one, and at the end the two
+// boxes merged. Positions may come in several calls, each but the last a whole number of blocks
+// of four, so that a save can take them piece by piece as it writes them.
+class PackedBounds {
+ public:
+  PackedBounds() {
     for (int k = 0; k < kLanes; ++k) {
-      low[k] = smaller(block[k], low[k]);
-      high[k] = greater(block[k], high[k]);
+      low_[k] = kFar;
+      high_[k] = -kFar;
     }
-  }
-#endif
-  for (int k = 0; k < kLanes; ++k) {
-    minimum[k % 3] = smaller(low[k], minimum[k % 3]);
-    maximum[k % 3] = greater(high[k], maximum[k % 3]);
-  }
-  for (std::uint64_t i = 4 * blocks; i < count; ++i) {
     for (int axis = 0; axis < 3; ++axis) {
-      minimum[axis] = smaller(points[3 * i + axis], minimum[axis]);
-      maximum[axis] = greater(points[3 * i + axis], maximum[axis]);
+      minimum_[axis] = kFar;
+      maximum_[axis] = -kFar;
     }
   }
-  // Of equal values the strict comparison keeps the first one met. The lanes meet the positions
-  // out of order, which changes nothing but the sign of a zero bound: that one is the sign of the
-  // axis's first zero.
-  for (int axis = 0; axis < 3; ++axis) {
-    if (minimum[axis] != 0.0f && maximum[axis] != 0.0f) continue;
-    const float zero = first_zero(points, count, axis);
-    if (minimum[axis] == 0.0f) minimum[axis] = zero;
-    if (maximum[axis] == 0.0f) maximum[axis] = zero;
+
+  // On x86 the lanes are three SSE registers: the minimum and maximum instructions return their
+  // second operand when the first is a NaN, which is the strict comparison of smaller/greater.
+  void add(const float* points, std::uint64_t count) {
+    const std::uint64_t blocks = count / 4;
+#if QEL_BOUNDS_SSE
+    __m128 low0 = _mm_loadu_ps(low_), low1 = _mm_loadu_ps(low_ + 4), low2 = _mm_loadu_ps(low_ + 8);
+    __m128 high0 = _mm_loadu_ps(high_), high1 = _mm_loadu_ps(high_ + 4), high2 = _mm_loadu_ps(high_ + 8);
+    for (std::uint64_t b = 0; b < blocks; ++b) {
+      const float* block = points + kLanes * b;
+      const __m128 a = _mm_loadu_ps(block);
+      const __m128 c = _mm_loadu_ps(block + 4);
+      const __m128 d = _mm_loadu_ps(block + 8);
+      low0 = _mm_min_ps(a, low0);
+      low1 = _mm_min_ps(c, low1);
+      low2 = _mm_min_ps(d, low2);
+      high0 = _mm_max_ps(a, high0);
+      high1 = _mm_max_ps(c, high1);
+      high2 = _mm_max_ps(d, high2);
+    }
+    _mm_storeu_ps(low_, low0);
+    _mm_storeu_ps(low_ + 4, low1);
+    _mm_storeu_ps(low_ + 8, low2);
+    _mm_storeu_ps(high_, high0);
+    _mm_storeu_ps(high_ + 4, high1);
+    _mm_storeu_ps(high_ + 8, high2);
+#else
+    for (std::uint64_t b = 0; b < blocks; ++b) {
+      const float* block = points + kLanes * b;
+      for (int k = 0; k < kLanes; ++k) {
+        low_[k] = smaller(block[k], low_[k]);
+        high_[k] = greater(block[k], high_[k]);
+      }
+    }
+#endif
+    for (std::uint64_t i = 4 * blocks; i < count; ++i) {
+      for (int axis = 0; axis < 3; ++axis) {
+        minimum_[axis] = smaller(points[3 * i + axis], minimum_[axis]);
+        maximum_[axis] = greater(points[3 * i + axis], maximum_[axis]);
+      }
+    }
   }
-}
+
+  // The box of all `count` positions at `points`, which were all added.
+  void finish(const float* points, std::uint64_t count, float minimum[3], float maximum[3]) const {
+    for (int axis = 0; axis < 3; ++axis) {
+      minimum[axis] = minimum_[axis];
+      maximum[axis] = maximum_[axis];
+    }
+    for (int k = 0; k < kLanes; ++k) {
+      minimum[k % 3] = smaller(low_[k], minimum[k % 3]);
+      maximum[k % 3] = greater(high_[k], maximum[k % 3]);
+    }
+    // Of equal values the strict comparison keeps the first one met. The lanes meet the positions
+    // out of order, which changes nothing but the sign of a zero bound: that one is the sign of
+    // the axis's first zero.
+    for (int axis = 0; axis < 3; ++axis) {
+      if (minimum[axis] != 0.0f && maximum[axis] != 0.0f) continue;
+      const float zero = first_zero(points, count, axis);
+      if (minimum[axis] == 0.0f) minimum[axis] = zero;
+      if (maximum[axis] == 0.0f) maximum[axis] = zero;
+    }
+  }
+
+ private:
+  static constexpr int kLanes = 12;
+  float low_[kLanes];
+  float high_[kLanes];
+  float minimum_[3];
+  float maximum_[3];
+};
 
 void bounding_box(const MeshRecord& record, float minimum[3], float maximum[3]) {
   for (int axis = 0; axis < 3; ++axis) {
@@ -138,7 +162,9 @@ void bounding_box(const MeshRecord& record, float minimum[3], float maximum[3]) 
     maximum[axis] = -kFar;
   }
   if (record.vertices != nullptr) {
-    packed_bounds(record.vertices, record.vertex_count, minimum, maximum);
+    PackedBounds bounds;
+    bounds.add(record.vertices, record.vertex_count);
+    bounds.finish(record.vertices, record.vertex_count, minimum, maximum);
     return;
   }
   for (std::uint64_t i = 0; i < record.vertex_count; ++i) {
@@ -170,7 +196,13 @@ std::uint64_t size_field(const MeshRecord& record) {
 
 void put_u32(unsigned char* at, std::uint32_t value) { std::memcpy(at, &value, 4); }
 
-void fill_header(const MeshRecord& record, unsigned char header[kHeaderSize]) {
+void put_box(unsigned char header[kHeaderSize], const float minimum[3], const float maximum[3]) {
+  std::memcpy(header + 16, minimum, 12);
+  std::memcpy(header + 28, maximum, 12);
+}
+
+// Without `with_box` the box fields hold the starting values until the box is written later.
+void fill_header(const MeshRecord& record, bool with_box, unsigned char header[kHeaderSize]) {
   std::memset(header, 0, kHeaderSize);
   std::memcpy(header, "qelT", 4);
   put_u32(header + 4, kVersion);
@@ -178,11 +210,10 @@ void fill_header(const MeshRecord& record, unsigned char header[kHeaderSize]) {
   put_u32(header + 8, frames ? 1 : 0);
   // The frame-record tag begins directly after the header.
   put_u32(header + 12, frames ? static_cast<std::uint32_t>(kHeaderSize) : 0);
-  float minimum[3];
-  float maximum[3];
-  bounding_box(record, minimum, maximum);
-  std::memcpy(header + 16, minimum, 12);
-  std::memcpy(header + 28, maximum, 12);
+  float minimum[3] = {kFar, kFar, kFar};
+  float maximum[3] = {-kFar, -kFar, -kFar};
+  if (with_box) bounding_box(record, minimum, maximum);
+  put_box(header, minimum, maximum);
   const std::uint64_t size = size_field(record);
   std::memcpy(header + 40, &size, 8);
 }
@@ -214,27 +245,17 @@ std::vector<PendingTag> layout(const MeshRecord& record, bool interleaved) {
   return tags;
 }
 
-bool save(MeshRecord* record, const char* path, std::uint32_t interleave, const char* mode) {
-  if (record == nullptr) {
-    std::fprintf(stderr, "Cannot write qelT triangle mesh without a record to \"%s\"\n", shown(path));
-    return false;
-  }
-  if (!has_content(*record)) return false;
-  FILE* stream = path != nullptr ? std::fopen(path, mode) : nullptr;
-  if (stream == nullptr) {
-    std::fprintf(stderr, "Failed opening \"%s\" for writing!\n", shown(path));
-    return false;
-  }
-  const bool written = write_mesh_record(record, stream, path, interleave);
-  const bool closed = std::fclose(stream) == 0;
-  // One message per failure: a close that fails after a failed write adds none.
-  if (written && !closed) std::fprintf(stderr, "Failed closing \"%s\" after writing\n", shown(path));
-  return written && closed;
-}
+// Where the header's box comes from: a pass over the positions before the header goes out, or,
+// in a file that the save opened itself, the positions as they are written, each piece while it
+// is still in the cache, and the box written into the header at the end. The second form spares
+// a whole extra read of the positions from memory.
+enum class BoxPass { before_writing, while_writing };
 
-}  // namespace
+// Positions per piece of a tag 2 written with its box: a whole number of blocks of four, small
+// enough to stay in the cache between the box and the write.
+constexpr std::uint64_t kBoxPiecePositions = 16384;
 
-bool write_mesh_tag(const void* data, std::uint32_t tag, std::uint32_t byte_count, FILE* stream) {
+bool write_tag_head(std::uint32_t tag, std::uint32_t byte_count, FILE* stream) {
   if (stream == nullptr || std::fwrite(&tag, 4, 1, stream) != 1) {
     std::fprintf(stderr, "Failed writing tag data [%d]\n", static_cast<int>(tag));
     return false;
@@ -243,25 +264,53 @@ bool write_mesh_tag(const void* data, std::uint32_t tag, std::uint32_t byte_coun
     std::fprintf(stderr, "Failed writing tag data (%d)\n", static_cast<int>(tag));
     return false;
   }
-  // An empty array is an empty tag: there is no block to write.
-  if (byte_count == 0) return true;
-  if (data == nullptr || std::fwrite(data, byte_count, 1, stream) != 1) {
-    std::fprintf(stderr, "Failed writing tag data {%d}\n", static_cast<int>(tag));
-    return false;
+  return true;
+}
+
+bool tag_data_failed(std::uint32_t tag) {
+  std::fprintf(stderr, "Failed writing tag data {%d}\n", static_cast<int>(tag));
+  return false;
+}
+
+// Tag 2 piece by piece, straight from the caller's memory, each piece added to the box just
+// before it goes out.
+bool write_positions_with_box(const float* points, std::uint64_t count, FILE* stream, PackedBounds& box) {
+  if (!write_tag_head(kVertices, static_cast<std::uint32_t>(12 * count), stream)) return false;
+  for (std::uint64_t done = 0; done < count;) {
+    const std::uint64_t piece = count - done < kBoxPiecePositions ? count - done : kBoxPiecePositions;
+    box.add(points + 3 * done, piece);
+    if (std::fwrite(points + 3 * done, 12 * piece, 1, stream) != 1) return tag_data_failed(kVertices);
+    done += piece;
   }
   return true;
 }
 
-bool write_mesh_record(MeshRecord* record, FILE* stream, const char* path, std::uint32_t interleave) {
+// The box of the positions into the header at `start`, after everything else was written out.
+bool write_box_later(const MeshRecord& record, const PackedBounds& box, long start, FILE* stream) {
+  float minimum[3];
+  float maximum[3];
+  box.finish(record.vertices, record.vertex_count, minimum, maximum);
+  unsigned char header[kHeaderSize];
+  put_box(header, minimum, maximum);
+  return std::fseek(stream, start + 16, SEEK_SET) == 0 && std::fwrite(header + 16, 24, 1, stream) == 1 &&
+         std::fflush(stream) == 0 && std::ferror(stream) == 0;
+}
+
+bool write_record(MeshRecord* record, FILE* stream, const char* path, std::uint32_t interleave, BoxPass pass) {
   if (record == nullptr || stream == nullptr) {
     std::fprintf(stderr, "Cannot write qelT triangle mesh to \"%s\" without a record and a stream\n", shown(path));
     return false;
   }
   if (!has_content(*record)) return false;
+  const bool interleaved = record->interleaved != nullptr || (interleave & 1u) != 0;
+  // Only positions written as tag 2, and more of them than one piece, are worth the later box;
+  // the stream must tell where the header starts.
+  const long start = pass == BoxPass::while_writing ? std::ftell(stream) : -1;
+  const bool box_later = start >= 0 && !interleaved && record->vertices != nullptr &&
+                         record->vertex_count > kBoxPiecePositions;
   // The header describes the record before any interleaving.
   unsigned char header[kHeaderSize];
-  fill_header(*record, header);
-  const bool interleaved = record->interleaved != nullptr || (interleave & 1u) != 0;
+  fill_header(*record, !box_later, header);
   if (interleaved && interleave_mesh_record(record) == nullptr) {
     std::fprintf(stderr, "Failed interleaving qelT triangle mesh for \"%s\"\n", shown(path));
     return false;
@@ -278,14 +327,56 @@ bool write_mesh_record(MeshRecord* record, FILE* stream, const char* path, std::
     std::fprintf(stderr, "Failed writing header to \"%s\"\n", shown(path));
     return false;
   }
+  PackedBounds box;
   for (const PendingTag& tag : tags) {
-    if (!write_mesh_tag(tag.data, tag.tag, static_cast<std::uint32_t>(tag.byte_count), stream)) return false;
+    const bool written = box_later && tag.tag == kVertices
+                             ? write_positions_with_box(record->vertices, record->vertex_count, stream, box)
+                             : write_mesh_tag(tag.data, tag.tag, static_cast<std::uint32_t>(tag.byte_count), stream);
+    if (!written) return false;
   }
   if (std::fflush(stream) != 0 || std::ferror(stream) != 0) {
     std::fprintf(stderr, "Failed writing qelT data to \"%s\"\n", shown(path));
     return false;
   }
+  if (box_later && !write_box_later(*record, box, start, stream)) {
+    std::fprintf(stderr, "Failed writing header to \"%s\"\n", shown(path));
+    return false;
+  }
   return true;
+}
+
+bool save(MeshRecord* record, const char* path, std::uint32_t interleave, const char* mode) {
+  if (record == nullptr) {
+    std::fprintf(stderr, "Cannot write qelT triangle mesh without a record to \"%s\"\n", shown(path));
+    return false;
+  }
+  if (!has_content(*record)) return false;
+  FILE* stream = path != nullptr ? std::fopen(path, mode) : nullptr;
+  if (stream == nullptr) {
+    std::fprintf(stderr, "Failed opening \"%s\" for writing!\n", shown(path));
+    return false;
+  }
+  // The file is the save's own, so its header can be finished after the arrays.
+  const bool written = write_record(record, stream, path, interleave, BoxPass::while_writing);
+  const bool closed = std::fclose(stream) == 0;
+  // One message per failure: a close that fails after a failed write adds none.
+  if (written && !closed) std::fprintf(stderr, "Failed closing \"%s\" after writing\n", shown(path));
+  return written && closed;
+}
+
+}  // namespace
+
+bool write_mesh_tag(const void* data, std::uint32_t tag, std::uint32_t byte_count, FILE* stream) {
+  if (!write_tag_head(tag, byte_count, stream)) return false;
+  // An empty array is an empty tag: there is no block to write.
+  if (byte_count == 0) return true;
+  if (data == nullptr || std::fwrite(data, byte_count, 1, stream) != 1) return tag_data_failed(tag);
+  return true;
+}
+
+bool write_mesh_record(MeshRecord* record, FILE* stream, const char* path, std::uint32_t interleave) {
+  // A stream of the caller's may be a pipe or opened for appending: the box goes first.
+  return write_record(record, stream, path, interleave, BoxPass::before_writing);
 }
 
 bool save_mesh_record(MeshRecord* record, const char* path, std::uint32_t interleave) {

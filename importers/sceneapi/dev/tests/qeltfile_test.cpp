@@ -211,6 +211,49 @@ TEST(QelTFile, ZeroBoundKeepsTheSignOfTheFirstZero) {
   EXPECT_EQ(file.bounds_max[2], 2.0f);
 }
 
+// A mesh of many positions: the save takes the box while it writes them, a stream of the
+// caller's gets the box first; both must give the same bytes. The telling values stand in
+// different parts of the array, the last part not a whole block of four.
+TEST(QelTFile, LargeMeshesGetTheSameBoxWhetherSavedOrWrittenToAStream) {
+  const float nan = std::nanf("");
+  constexpr std::size_t kPositions = 40003;
+  std::vector<float> vertices(3 * kPositions);
+  for (std::size_t i = 0; i < kPositions; ++i) {
+    vertices[3 * i] = 1.0f + static_cast<float>(i % 7);
+    vertices[3 * i + 1] = nan;
+    vertices[3 * i + 2] = -2.0f;
+  }
+  vertices[3 * 20000] = -0.0f;  // x: the first zero is -0, a +0 follows later
+  vertices[3 * 39000] = 0.0f;
+  vertices[3 * 30000 + 1] = 5.5f;  // y: the only number among NaNs
+  vertices[3 * 40002 + 2] = -9.0f;  // z: the minimum is the very last value
+  vertices[3 * 17 + 2] = 3.0f;
+  std::vector<std::uint32_t> triangles = {0, 1, 40002};
+  MeshRecord record;
+  init_mesh_record(&record);
+  mesh_record_set_vertices(&record, kPositions, vertices.data());
+  mesh_record_set_triangles(&record, 1, triangles.data());
+  const std::string saved = save(record);
+
+  qeltest::ScratchFolder dir;
+  const std::string path = dir.file("stream.qelT");
+  FILE* stream = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(stream, nullptr);
+  EXPECT_TRUE(write_mesh_record(&record, stream, path.c_str(), 0));
+  std::fclose(stream);
+  EXPECT_TRUE(saved == nodetest::read_bytes(path));
+
+  const qelt::File file = qelt::read(saved);
+  EXPECT_EQ(file.positions.size(), vertices.size());
+  EXPECT_EQ(file.bounds_min[0], 0.0f);
+  EXPECT_TRUE(std::signbit(file.bounds_min[0]));
+  EXPECT_EQ(file.bounds_max[0], 7.0f);
+  EXPECT_EQ(file.bounds_min[1], 5.5f);
+  EXPECT_EQ(file.bounds_max[1], 5.5f);
+  EXPECT_EQ(file.bounds_min[2], -9.0f);
+  EXPECT_EQ(file.bounds_max[2], 3.0f);
+}
+
 TEST(QelTFile, InterleavedPerVertexWithoutIndexLists) {
   Triangle mesh;
   std::vector<float> normals = {0, 0, 1, 0, 1, 0};  // fewer than positions: the third gets zeros
