@@ -1,31 +1,17 @@
 // Randomized inputs for the scene file reader, with a fixed seed so that every run tries the same
 // inputs; the fuzz target explores further where clang's fuzzer is at hand. Every input is read or
 // refused with a message naming the file, and nothing crashes.
+#include "byte_mutator.h"
 #include "scene_file_checks.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
 
 namespace {
-
-std::vector<std::string> Seeds() {
-  std::vector<std::string> documents;
-  for (const char* folder : {QEL_EXAMPLE_SCENES, QEL_SCENE_CORPUS}) {
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-      if (entry.path().extension() != ".json") continue;
-      std::ifstream in(entry.path(), std::ios::binary);
-      documents.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-  }
-  return documents;
-}
 
 // Pieces that steer mutations into the schema's corners.
 const std::vector<std::string> kTokens = {
@@ -33,33 +19,6 @@ const std::vector<std::string> kTokens = {
     "-2147483649", "\"keys\": []", "\"time\": 1.5", "\"children\": [{\"name\": \"x\"}]", "\\u0000",
     "\"type\": \"light\"", "\"type\": \"mesh\"", "\"kind\": \"sky\"", "\"subMaterials\": [\"Both\"]",
     "\xff", "\xc3", "[[[[[[[[", "\"layer\": \"Props\""};
-
-std::string Mutate(std::string input, std::mt19937& random) {
-  const int steps = 1 + static_cast<int>(random() % 4);
-  for (int step = 0; step < steps; ++step) {
-    const std::size_t at = input.empty() ? 0 : random() % (input.size() + 1);
-    switch (random() % 5) {
-      case 0:
-        if (!input.empty()) input[at % input.size()] = static_cast<char>(random());
-        break;
-      case 1:
-        input.insert(at, kTokens[random() % kTokens.size()]);
-        break;
-      case 2:
-        input.erase(at, random() % 16);
-        break;
-      case 3:
-        input.resize(at);
-        break;
-      default: {
-        const std::string stretch = input.substr(at, random() % 64);
-        input.insert(at, stretch);
-        break;
-      }
-    }
-  }
-  return input;
-}
 
 // Values put in place of a value of a valid document, so that the schema, not only the syntax,
 // is tried.
@@ -96,13 +55,14 @@ std::string MutateValues(const std::string& text, std::mt19937& random) {
 }
 
 TEST(SceneFileRandom, MutatedFilesAreReadOrRefusedWithAMessage) {
-  const std::vector<std::string> documents = Seeds();
+  const std::vector<std::string> documents = qeltest::ReadSeeds({QEL_EXAMPLE_SCENES, QEL_SCENE_CORPUS}, ".json");
   ASSERT_GE(documents.size(), 4u);
-  std::mt19937 random(20261226u);
+  qeltest::ByteMutator mutator(kTokens, qeltest::ByteMutator::LongRun::kNone, 20261226u);
+  std::mt19937& random = mutator.random();
   int loaded_count = 0;
   for (int i = 0; i < 6000; ++i) {
     const std::string& seed = documents[static_cast<std::size_t>(i) % documents.size()];
-    const std::string input = i % 2 == 0 ? Mutate(seed, random) : MutateValues(seed, random);
+    const std::string input = i % 2 == 0 ? mutator.Mutate(seed) : MutateValues(seed, random);
     bool loaded = false;
     const std::string problem = maxscene::check_scene_text(input, loaded);
     ASSERT_EQ(problem, "") << "input " << i << ": " << input;
