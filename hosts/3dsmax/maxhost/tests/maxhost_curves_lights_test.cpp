@@ -2,11 +2,10 @@
 // plug-in through its menu actions, the written files read back with the scene-text reader, and
 // the host scene listed before and after to prove the hair's temporary shapes are gone again.
 #include "livetest_support.h"
+#include "program_run.h"
 #include "scenetext_reader.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cmath>
@@ -17,6 +16,8 @@
 #include <vector>
 
 namespace {
+
+using HostRun = qeltest::ProgramRun;
 
 using scenetext::Kind;
 
@@ -38,18 +39,6 @@ const char* const kWiresScene = R"({"version": 1, "nodes": [
     {"closed": true, "knots": [{"point": [0, 0, 1]}, {"point": [1, 0, 1]}, {"point": [0, 1, 1]}]}]}},
   {"name": "Guide", "object": {"type": "shape", "renderable": false, "splines": [
     {"closed": false, "knots": [{"point": [0, 0, 0]}, {"point": [0, 5, 0]}]}]}}]})";
-
-struct HostRun {
-  int status = -1;  // the exit status, or -1 when it did not exit by itself
-  std::string out;
-  std::string err;
-};
-
-std::string Quote(const std::string& text) {
-  std::string quoted = "'";
-  for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
@@ -116,16 +105,9 @@ class MaxhostCurvesLightsTest : public ::testing::Test {
   HostRun Host(const std::vector<std::string>& arguments) { return Host(QEL_MAXHOST_2023, QEL_PLUGIN_2023, arguments); }
 
   HostRun Host(const std::string& host, const std::string& plugin, const std::vector<std::string>& arguments) {
-    std::string command = Quote(host) + " --config-dir " + Quote(config_) + " --plugin " + Quote(plugin);
-    for (const std::string& argument : arguments) command += " " + Quote(argument);
-    const std::string out = dir_.file("out.txt");
-    const std::string err = dir_.file("err.txt");
-    const int raw = std::system((command + " >" + Quote(out) + " 2>" + Quote(err)).c_str());
-    HostRun run;
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    run.out = livetest::read_file(out);
-    run.err = livetest::read_file(err);
-    return run;
+    std::vector<std::string> all = {"--config-dir", config_, "--plugin", plugin};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    return qeltest::RunProgram(host, all, dir_.path());
   }
 
   std::string Scene(const std::string& name, const std::string& text) {

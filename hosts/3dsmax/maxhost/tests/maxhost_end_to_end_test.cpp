@@ -2,11 +2,10 @@
 // bad input, the example scene's Export on every version, and the live road through renderer
 // stand-ins (received scenes read back with the scene-text reader).
 #include "livetest_support.h"
+#include "program_run.h"
 #include "scenetext_reader.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -16,6 +15,9 @@
 #include <vector>
 
 namespace {
+
+using HostRun = qeltest::ProgramRun;
+using qeltest::ShellQuote;
 
 struct Version {
   int year;
@@ -34,18 +36,6 @@ const std::vector<Version> kVersions = {
 const char* const kExample = QEL_EXAMPLE_SCENES "/moving_camera.json";
 const char* const kNoConnection = "Could not connect to a existing Orbenza instance or launch a new.";
 
-struct HostRun {
-  int status = -1;  // the exit status, or -1 when it did not exit by itself
-  std::string out;
-  std::string err;
-};
-
-std::string Quote(const std::string& text) {
-  std::string quoted = "'";
-  for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
 class MaxhostTest : public ::testing::Test {
  protected:
   MaxhostTest() {
@@ -58,16 +48,9 @@ class MaxhostTest : public ::testing::Test {
   // precedes the command (NAME=value ...).
   HostRun Host(const std::string& program, const std::vector<std::string>& arguments,
                const std::string& environment = std::string()) {
-    std::string command = environment + " " + Quote(program) + " --config-dir " + Quote(config_);
-    for (const std::string& argument : arguments) command += " " + Quote(argument);
-    const std::string out = dir_.file("out.txt");
-    const std::string err = dir_.file("err.txt");
-    const int raw = std::system((command + " >" + Quote(out) + " 2>" + Quote(err)).c_str());
-    HostRun run;
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    run.out = livetest::read_file(out);
-    run.err = livetest::read_file(err);
-    return run;
+    std::vector<std::string> all = {"--config-dir", config_};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    return qeltest::RunProgram(program, all, dir_.path(), environment);
   }
 
   void RegisterStandin() {
@@ -110,7 +93,7 @@ TEST_F(MaxhostTest, ALibraryOfAnotherVersionIsRefusedAndNothingOfItRuns) {
   // same names as the host's runtime's; the address sanitizer would report that as it loads.
   const char* options = std::getenv("ASAN_OPTIONS");
   const std::string environment =
-      "ASAN_OPTIONS=" + Quote(std::string(options != nullptr ? options : "") + ":detect_odr_violation=0");
+      "ASAN_OPTIONS=" + ShellQuote(std::string(options != nullptr ? options : "") + ":detect_odr_violation=0");
   for (const Version& host : kVersions) {
     for (const Version& library : kVersions) {
       if (host.year == library.year) continue;

@@ -6,6 +6,7 @@
 #include "maxsceneload/model_loader.h"
 
 // Project test helpers
+#include "program_run.h"
 #include "qelt_reader.h"
 #include "scenetext_reader.h"
 
@@ -31,11 +32,8 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -68,12 +66,6 @@ std::string ReadFile(const std::string& path) {
   std::ostringstream content;
   content << in.rdbuf();
   return content.str();
-}
-
-std::string Quote(const std::string& text) {
-  std::string quoted = "'";
-  for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
 }
 
 // Host names become scene names by their low bytes, as the plug-in makes them.
@@ -179,13 +171,14 @@ class ModelExportTest : public ::testing::TestWithParam<std::string> {
 
   // Runs maxhost2023 with the plug-in; the exit status (-1 when it did not exit by itself).
   int Host(const std::vector<std::string>& arguments) {
-    std::string command = Quote(QEL_MAXHOST_2023) + " --plugin " + Quote(QEL_PLUGIN_2023) + " --config-dir " + Quote(config_);
-    for (const std::string& argument : arguments) command += " " + Quote(argument);
-    const int raw = std::system((command + " >" + Quote(dir_.file("out.txt")) + " 2>" + Quote(dir_.file("err.txt"))).c_str());
-    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    std::vector<std::string> all = {"--plugin", QEL_PLUGIN_2023, "--config-dir", config_};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    last_ = qeltest::RunProgram(QEL_MAXHOST_2023, all, dir_.path());
+    return last_.status;
   }
 
   qeltest::ScratchFolder dir_;
+  qeltest::ProgramRun last_;
   std::string config_ = dir_.make_dir("config");
   std::string resources_ = dir_.make_dir("resources") + "/";
   qeltest::ScopedEnvironment hkcu_{"TARSEL_REGISTRY_HKCU", dir_.file("hkcu.reg")};
@@ -205,7 +198,7 @@ TEST_P(ModelExportTest, ExportsEveryFaceOfEveryNodeInItsMaterialsPart) {
   EXPECT_EQ(Total(expected), ImportedTriangles(model)) << "the loader lost or added triangles";
 
   const std::string output = dir_.file("scene.nyv");
-  ASSERT_EQ(Host({"--scene", model, "--save-as", output, "--action", "Export"}), 0) << ReadFile(dir_.file("err.txt"));
+  ASSERT_EQ(Host({"--scene", model, "--save-as", output, "--action", "Export"}), 0) << last_.err;
   std::string parseError;
   const std::optional<scenetext::Document> document = scenetext::try_parse(ReadFile(output), parseError);
   ASSERT_TRUE(document.has_value()) << output << ": " << parseError;
@@ -242,14 +235,13 @@ TEST(ModelRefusal, MaxhostEndsWithTheImportersMessageAndExportsNothing) {
   const std::string model = dir.file("broken.dae");
   std::ofstream(model) << "<?xml version=\"1.0\"?>\n<COLLADA version=\"1.4.1\"><library_geometries>";
   const std::string output = dir.file("scene.nyv");
-  const std::string command = Quote(QEL_MAXHOST_2023) + " --plugin " + Quote(QEL_PLUGIN_2023) + " --config-dir " +
-                              Quote(dir.make_dir("config")) + " --scene " + Quote(model) + " --save-as " +
-                              Quote(output) + " --action Export >" + Quote(dir.file("out.txt")) + " 2>" +
-                              Quote(dir.file("err.txt"));
-  const int raw = std::system(command.c_str());
-  ASSERT_TRUE(WIFEXITED(raw));
-  EXPECT_EQ(WEXITSTATUS(raw), 1);
-  const std::string err = ReadFile(dir.file("err.txt"));
+  const qeltest::ProgramRun run = qeltest::RunProgram(
+      QEL_MAXHOST_2023,
+      {"--plugin", QEL_PLUGIN_2023, "--config-dir", dir.make_dir("config"), "--scene", model, "--save-as", output,
+       "--action", "Export"},
+      dir.path());
+  EXPECT_EQ(run.status, 1);
+  const std::string& err = run.err;
   EXPECT_NE(err.find(model + ": "), std::string::npos) << err;
   EXPECT_FALSE(std::filesystem::exists(output));
 }
