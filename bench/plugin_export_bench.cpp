@@ -1,11 +1,26 @@
 // The plug-in's conversions against the library writing the same data directly, in the same run:
-// the "Export" road of 10,000 keyed nodes without geometry, the mesh conversion of a host mesh of one million
-// triangles (with what it allocates), each against a plain scene file of the same content.
+// the "Export" road of 10,000 keyed nodes that hold target objects (in a second run with a
+// one-triangle mesh on every leaf), the mesh conversion of a host mesh of one million triangles, and
+// the vertex-animated export of 100 frames of a mesh of 100,000 triangles against saving the same
+// qelT file, each with what the conversion allocates. The hierarchy and vertex-animation runs check
+// that both of their sides write the same bytes.
 #include "nyvexport_main.h"
 #include "sceneexporter.h"
 
 #include "bench_timing.h"
+#include "defaultrtmodule.h"
+#include "deformabletriangleanimation.h"
+#include "diffuse.h"
+#include "fbxanimation.h"
+#include "lightfilefactory.h"
+#include "meshrecord.h"
+#include "qelt_reader.h"
+#include "qelsceneapi_oo.h"
+#include "qeltfile.h"
+#include "scoped_environment.h"
 #include "scratch_folder.h"
+#include "smartmaterial.h"
+#include "triangleobject.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,13 +38,21 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <system_error>
+#include <utility>
 #include <vector>
 
-// Counting allocator, as in qelt_bench.cpp: while `counting` is on, the peak of the bytes held.
+// Counting allocator, as in qelt_bench.cpp: while `counting` is on, the bytes asked for and the peak
+// of the bytes held.
 extern "C" {
 void* __libc_malloc(std::size_t size);
 void* __libc_calloc(std::size_t count, std::size_t size);
@@ -40,12 +63,15 @@ void __libc_free(void* pointer);
 namespace {
 
 std::atomic<bool> counting{false};
+std::atomic<long long> allocated{0};
 std::atomic<long long> live{0};
 std::atomic<long long> peak{0};
 
 void note_allocation(void* pointer) {
   if (pointer == nullptr || !counting.load(std::memory_order_relaxed)) return;
-  const long long now = live += static_cast<long long>(malloc_usable_size(pointer));
+  const auto size = static_cast<long long>(malloc_usable_size(pointer));
+  allocated += size;
+  const long long now = live += size;
   long long high = peak.load();
   while (now > high && !peak.compare_exchange_weak(high, now)) {
   }
@@ -54,6 +80,13 @@ void note_allocation(void* pointer) {
 void note_release(void* pointer) {
   if (pointer == nullptr || !counting.load(std::memory_order_relaxed)) return;
   live -= static_cast<long long>(malloc_usable_size(pointer));
+}
+
+void start_counting() {
+  allocated = 0;
+  live = 0;
+  peak = 0;
+  counting = true;
 }
 
 }  // namespace
@@ -88,6 +121,8 @@ using qelbench::seconds_since;
 
 constexpr int kTicksPerFrame = 160;
 constexpr int kFrames = 100;
+// The duration the exporter gives every animation of the range: frames times 33 ms.
+const float kDuration = static_cast<float>(static_cast<float>(kFrames) * 33 * 0.001);
 
 // The host as the plug-in finds it: module handle, a configuration folder, an empty scene.
 struct Host {
@@ -145,81 +180,216 @@ Totals run_pairs(benchmark::State& state, Measured measured, Direct direct) {
 }
 
 std::uint64_t file_size(const std::string& path) {
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) return 0;
-  std::fseek(f, 0, SEEK_END);
-  const long size = std::ftell(f);
-  std::fclose(f);
-  return size > 0 ? static_cast<std::uint64_t>(size) : 0;
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(path, error);
+  return error ? 0 : static_cast<std::uint64_t>(size);
 }
 
-// --- The "Export" road of a hierarchy of animated nodes without geometry ---
+// The file's bytes; empty when it cannot be read.
+std::string file_bytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// Empty when both files hold the same bytes, else what differs.
+std::string compare_files(const std::string& measured, const std::string& direct) {
+  const std::string a = file_bytes(measured);
+  const std::string b = file_bytes(direct);
+  if (a.empty()) return "no output in " + measured;
+  if (a == b) return std::string();
+  const auto difference = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+  return "the export (" + std::to_string(a.size()) + " bytes) and the direct write (" + std::to_string(b.size()) +
+         " bytes) differ from byte " + std::to_string(difference.first - a.begin());
+}
+
+// --- The "Export" road of a hierarchy of animated nodes ---
 
 constexpr int kNodes = 10000;
 constexpr int kDepth = 8;
 
-// A node's parent-relative transform at frame f: a translation that moves with the frame.
-Matrix3 Moving(int node, int frame) {
-  Matrix3 tm;
-  tm.IdentityMatrix();
-  tm.SetTrans(Point3(static_cast<float>(node % 17), 0.01f * static_cast<float>(frame), 0.5f));
-  return tm;
+// A node's parent-relative translation at frame f. Every value and every sum along a chain is exact
+// in single precision, so the host's products and inverses give back exactly these values and the
+// direct write can state them without the host.
+Point3 Moving(int node, int frame) {
+  return Point3(static_cast<float>(node % 17), 0.25f * static_cast<float>(frame), 0.5f);
 }
 
-// 10,000 nodes in chains of depth 8 below the root, each keyed at every frame.
-void build_hierarchy() {
+bool IsLeaf(int node) { return node % kDepth == kDepth - 1 || node + 1 == kNodes; }
+
+std::string NodeName(int node) { return "Node" + std::to_string(node); }
+
+hostrt::MeshDescription one_triangle() {
+  hostrt::MeshDescription d;
+  d.vertices = {Point3(0.0f, 0.0f, 0.0f), Point3(1.0f, 0.0f, 0.0f), Point3(0.0f, 1.0f, 0.0f)};
+  d.faces.push_back({{0, 1, 2}, 1, 0});
+  return d;
+}
+
+// 10,000 nodes in chains of depth 8 below the root, each keyed at every frame. Every node holds a
+// target object (geometry the dispatch converts to nothing), so that each writes its transform;
+// with leafMeshes the last node of each chain holds a one-triangle editable mesh instead, so that
+// the whole chain has exported something and writes its keys.
+void build_hierarchy(bool leafMeshes) {
   INode* chain[kDepth] = {};
   for (int i = 0; i < kNodes; ++i) {
     const int level = i % kDepth;
-    INode* node = hostrt::CreateNode(L"Node" + std::to_wstring(i), level == 0 ? nullptr : chain[level - 1]);
-    for (int f = 0; f < kFrames; ++f) hostrt::AddNodeTMKey(node, f * kTicksPerFrame, Moving(i, f));
+    const std::string name = NodeName(i);
+    INode* node = hostrt::CreateNode(std::wstring(name.begin(), name.end()), level == 0 ? nullptr : chain[level - 1]);
+    if (leafMeshes && IsLeaf(i)) {
+      hostrt::SetNodeObject(node, hostrt::MakeEditableMesh(one_triangle()));
+    } else {
+      hostrt::SetTargetObject(node);
+    }
+    for (int f = 0; f < kFrames; ++f) {
+      Matrix3 tm;
+      tm.IdentityMatrix();
+      tm.SetTrans(Moving(i, f));
+      hostrt::AddNodeTMKey(node, f * kTicksPerFrame, tm);
+    }
     chain[level] = node;
   }
 }
 
-// The library alone, writing what the export writes for nodes without an object: the walk's
-// nested groups. (The walk writes a node's transform and keys only for a node with an object
-// whose conversion wrote something, or with such a descendant.)
-void write_hierarchy_level(qel::qelSceneapi_oo& scene, int first, int level) {
-  scene.begin_group("Node" + std::to_string(first));
-  if (level + 1 < kDepth && first + 1 < kNodes) write_hierarchy_level(scene, first + 1, level + 1);
+qelMatrix Translation(const Point3& p) {
+  qelMatrix m;
+  m(3, 0) = p.x;
+  m(3, 1) = p.y;
+  m(3, 2) = p.z;
+  return m;
+}
+
+// What the export writes for one node, made before the clock starts: its transform at time 0 and,
+// with a mesh below it, its keys (each relative to that transform) and the leaf's mesh with the
+// material the exporter gives a node without one.
+struct DirectNode {
+  std::string name;
+  qelMatrix transform;
+  std::unique_ptr<qel::TriangleObject> mesh;
+  std::unique_ptr<qel::FBXAnimation> keys;
+};
+
+std::vector<DirectNode> direct_hierarchy(bool leafMeshes) {
+  std::vector<DirectNode> nodes(kNodes);
+  for (int i = 0; i < kNodes; ++i) {
+    DirectNode& node = nodes[static_cast<std::size_t>(i)];
+    node.name = NodeName(i);
+    node.transform = Translation(Moving(i, 0));
+    if (!leafMeshes) continue;
+    if (IsLeaf(i)) {
+      node.mesh = std::make_unique<qel::TriangleObject>(node.name);
+      const hostrt::MeshDescription triangle = one_triangle();
+      for (const Point3& p : triangle.vertices) {
+        node.mesh->add_vertex(p.x, p.y, p.z);
+        node.mesh->add_normal(0.0f, 0.0f, 1.0f);
+      }
+      node.mesh->add_triangle(0, 1, 2);
+      auto material = std::make_shared<qel::SmartMaterial>(node.name + " - EmptyMaterial#0 : 0:0:0");
+      material->set_diffuse_color(0.0f, 0.0f, 0.0f);
+      node.mesh->set_material(material);
+    }
+    node.keys = std::make_unique<qel::FBXAnimation>(node.name + "3ds_animation", 0.0f, kDuration, true);
+    for (int f = 0; f < kFrames; ++f) {
+      node.keys->add_key(33 * f, Translation(Point3(0.0f, 0.25f * static_cast<float>(f), 0.0f)));
+    }
+  }
+  return nodes;
+}
+
+// The library alone, in the walk's order: a node's group holds its children's groups, then its
+// mesh, its transform and its keys.
+void write_hierarchy_level(qel::qelSceneapi_oo& scene, std::vector<DirectNode>& nodes, int index, int level) {
+  DirectNode& node = nodes[static_cast<std::size_t>(index)];
+  scene.begin_group(node.name);
+  if (level + 1 < kDepth && index + 1 < kNodes) write_hierarchy_level(scene, nodes, index + 1, level + 1);
+  if (node.mesh) node.mesh->write(scene);
+  scene.set_transform(node.transform);
+  if (node.keys) node.keys->write(scene);
   scene.end_group();
 }
 
-double write_hierarchy_directly(const std::string& path) {
+// The render-settings node the export adds first, for the host's default units (inches).
+std::unique_ptr<qel::DefaultRTModule> export_settings() {
+  auto module = std::make_unique<qel::DefaultRTModule>();
+  module->set_import_mode(true);
+  module->set_import_merge_groups(false);
+  module->set_import_merge_objects(true);
+  module->set_import_up_vector(2);
+  module->set_meter_scale(39.37008f);
+  module->set_import_keep_original(true);
+  module->set_import_center_geometry(false);
+  module->set_import_adjust_camera(true);
+  module->set_import_adjust_environment(true);
+  module->set_ext(false);
+  return module;
+}
+
+double write_hierarchy_directly(const std::string& path, std::vector<DirectNode>& nodes) {
   std::remove(path.c_str());
+  const std::unique_ptr<qel::DefaultRTModule> module = export_settings();
   const auto start = std::chrono::steady_clock::now();
   {
     qel::LightFileFactory sink(path);
     qel::qelSceneapi_oo scene(&sink);
+    scene.add(*module);
     scene.begin_group("object");
-    scene.api()->flags(0x8400);
-    for (int i = 0; i < kNodes; i += kDepth) write_hierarchy_level(scene, i, 0);
+    scene.api()->flags(0);
+    for (int i = 0; i < kNodes; i += kDepth) write_hierarchy_level(scene, nodes, i, 0);
     scene.end_group();
   }
   return seconds_since(start);
 }
 
+double export_hierarchy(const std::string& path, const std::shared_ptr<Qel::Options>& options) {
+  std::remove(path.c_str());
+  const auto start = std::chrono::steady_clock::now();
+  SceneExporter(GetCOREInterface(), hostrt::SceneRoot(), options, {}).Export(path, false, true, false);
+  return seconds_since(start);
+}
+
+// state.range(0): 0 without geometry (groups and transforms), 1 with a one-triangle mesh on every
+// leaf (also the leaves' meshes and every node's keys).
 void BM_ExportHierarchyAgainstDirectWrite(benchmark::State& state) {
+  const bool leafMeshes = state.range(0) != 0;
   Host host;
-  build_hierarchy();
+  build_hierarchy(leafMeshes);
+  std::vector<DirectNode> nodes = direct_hierarchy(leafMeshes);
   const std::shared_ptr<Qel::Options> options = host.options();
-  const std::string exported = host.dir.file("export.nyv");
-  const std::string direct = host.dir.file("direct.nyv");
+  const std::string exported = qelbench::bench_path("qel_bench_hierarchy_export", ".nyv");
+  const std::string direct = qelbench::bench_path("qel_bench_hierarchy_direct", ".nyv");
+  // One untimed pair first, which also proves that both sides write the same file.
+  start_counting();
+  export_hierarchy(exported, options);
+  counting = false;
+  const long long export_peak = peak.load();
+  const long long export_allocated = allocated.load();
+  write_hierarchy_directly(direct, nodes);
+  std::string difference = compare_files(exported, direct);
+  if (!difference.empty()) {
+    state.SkipWithError(difference.c_str());
+    return;
+  }
   const Totals totals = run_pairs(
-      state,
-      [&] {
-        std::remove(exported.c_str());
-        const auto start = std::chrono::steady_clock::now();
-        SceneExporter(GetCOREInterface(), hostrt::SceneRoot(), options, {}).Export(exported, false, true, false);
-        return seconds_since(start);
-      },
-      [&] { return write_hierarchy_directly(direct); });
+      state, [&] { return export_hierarchy(exported, options); },
+      [&] { return write_hierarchy_directly(direct, nodes); });
+  // The last pair as well, in case a side writes differently once it has run.
+  difference = compare_files(exported, direct);
+  if (!difference.empty()) state.SkipWithError(difference.c_str());
   totals.report(state);
   state.counters["export_MB"] = static_cast<double>(file_size(exported)) / 1e6;
-  state.counters["direct_MB"] = static_cast<double>(file_size(direct)) / 1e6;
+  state.counters["export_peak_MB"] = static_cast<double>(export_peak) / 1e6;
+  state.counters["export_alloc_MB"] = static_cast<double>(export_allocated) / 1e6;
+  std::remove(exported.c_str());
+  std::remove(direct.c_str());
 }
-BENCHMARK(BM_ExportHierarchyAgainstDirectWrite)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(9);
+BENCHMARK(BM_ExportHierarchyAgainstDirectWrite)
+    ->ArgName("leaf_meshes")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(9);
 
 // --- The mesh conversion of a host mesh of one million triangles ---
 
@@ -316,5 +486,249 @@ void BM_ExportMeshAgainstDirectWrite(benchmark::State& state) {
   state.counters["direct_MB"] = static_cast<double>(file_size(direct)) / 1e6;
 }
 BENCHMARK(BM_ExportMeshAgainstDirectWrite)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(9);
+
+
+// --- The vertex-animated export of a mesh of 100,000 triangles over 100 frames ---
+
+constexpr int kCellsX = 250;
+constexpr int kCellsY = 200;  // 250 x 200 cells, two triangles each: 100,000 triangles
+
+// The grid at frame f: a wave that moves across it, so every vertex changes every frame.
+hostrt::MeshDescription wave_mesh(int frame) {
+  hostrt::MeshDescription d;
+  d.vertices.reserve(static_cast<std::size_t>((kCellsX + 1) * (kCellsY + 1)));
+  for (int y = 0; y <= kCellsY; ++y) {
+    for (int x = 0; x <= kCellsX; ++x) {
+      const float height = std::sin(0.1f * static_cast<float>(x + y) + 0.2f * static_cast<float>(frame));
+      d.vertices.emplace_back(static_cast<float>(x), static_cast<float>(y), height);
+    }
+  }
+  d.faces.reserve(2u * kCellsX * kCellsY);
+  for (int y = 0; y < kCellsY; ++y) {
+    for (int x = 0; x < kCellsX; ++x) {
+      const int a = y * (kCellsX + 1) + x;
+      const int b = a + 1;
+      const int c = a + kCellsX + 2;
+      const int e = a + kCellsX + 1;
+      d.faces.push_back({{a, b, c}, 1, 0});
+      d.faces.push_back({{a, c, e}, 1, 0});
+    }
+  }
+  return d;
+}
+
+// A renderer installation in a registry file of the benchmark's own (TARSEL_REGISTRY_HKCU; the
+// machine's hive names no file), whose resource folder lies in memory-backed storage like the
+// other benchmark files, with the "Animations" folder the vertex-animated meshes go below.
+struct RendererResources {
+  std::string root = qelbench::bench_path("qel_bench_renderer", "");
+  std::string animations = root + "/resources/Animations";
+  std::string meshes = animations + "/3ds max";
+  qeltest::ScopedEnvironment user_hive{"TARSEL_REGISTRY_HKCU", root + "/hkcu.reg"};
+  qeltest::ScopedEnvironment machine_hive{"TARSEL_REGISTRY_HKLM", root + "/hklm.reg"};
+
+  RendererResources() {
+    std::filesystem::create_directories(meshes);
+    const std::string program = root + "/orbenza";
+    std::ofstream(program) << "never started\n";
+    std::ofstream reg(root + "/hkcu.reg");
+    reg << "Windows Registry Editor Version 5.00\r\n\r\n"
+        << "[HKEY_CURRENT_USER\\SOFTWARE\\Tarsel]\r\n\r\n"
+        << "[HKEY_CURRENT_USER\\SOFTWARE\\Tarsel\\Orbenza 11]\r\n"
+        << "\"BinName\"=\"" << program << "\"\r\n"
+        << "\"ResourceFolder\"=\"" << root << "/resources\"\r\n";
+  }
+  ~RendererResources() {
+    std::error_code ignored;
+    std::filesystem::remove_all(root, ignored);
+  }
+  RendererResources(const RendererResources&) = delete;
+  RendererResources& operator=(const RendererResources&) = delete;
+
+  // The mesh files written so far, in name order.
+  std::vector<std::string> mesh_files() const {
+    std::vector<std::string> files;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(meshes, error)) files.push_back(entry.path().string());
+    std::sort(files.begin(), files.end());
+    return files;
+  }
+  void remove_mesh_files() const {
+    for (const std::string& file : mesh_files()) std::remove(file.c_str());
+  }
+};
+
+// The direct side's record: the arrays of the qelT file, held here, and a record over them.
+struct DirectMesh {
+  qelt::File arrays;
+  std::vector<MeshFrame> frames;
+  MeshRecord record;
+
+  explicit DirectMesh(qelt::File file) : arrays(std::move(file)) {
+    for (const qelt::Frame& f : arrays.frames) {
+      frames.push_back(MeshFrame{f.index, f.time, f.first_triangle, f.triangle_count, f.first_vertex, f.vertex_count,
+                                 f.first_normal, f.normal_count, f.first_uv, f.uv_count});
+    }
+    init_mesh_record(&record);
+    mesh_record_set_vertices(&record, static_cast<std::uint32_t>(arrays.positions.size() / 3), arrays.positions.data());
+    if (!arrays.normals.empty()) {
+      mesh_record_set_normals(&record, static_cast<std::uint32_t>(arrays.normals.size() / 3), arrays.normals.data());
+    }
+    if (!arrays.uvs.empty()) {
+      mesh_record_set_uvs(&record, static_cast<std::uint32_t>(arrays.uvs.size() / 2), arrays.uvs.data());
+    }
+    mesh_record_set_triangles(&record, static_cast<std::uint32_t>(arrays.triangles.size() / 3),
+                              arrays.triangles.data());
+    if (!arrays.normal_indices.empty()) mesh_record_set_normal_triangles(&record, arrays.normal_indices.data());
+    if (!arrays.uv_indices.empty()) mesh_record_set_uv_triangles(&record, arrays.uv_indices.data());
+    mesh_record_set_frames(&record, static_cast<std::uint32_t>(frames.size()), frames.data());
+  }
+  double array_bytes() const {
+    return 4.0 * static_cast<double>(arrays.triangles.size() + arrays.positions.size() + arrays.normals.size() +
+                                     arrays.uvs.size() + arrays.normal_indices.size() + arrays.uv_indices.size()) +
+           sizeof(MeshFrame) * static_cast<double>(frames.size());
+  }
+};
+
+// The library's own vertex-animated node over the same frames, as the export hands them over (one
+// welded mesh per frame, the placeholder material): what the library adds to the plain save when it
+// gathers the frames into one record.
+std::unique_ptr<qel::DeformableTriangleAnimation> library_node(const DirectMesh& mesh, const std::string& folder) {
+  auto node = std::make_unique<qel::DeformableTriangleAnimation>("Wave", 0.0f, kDuration, folder, "3ds max");
+  node->set_material(std::make_shared<qel::Diffuse>("PLACEHOLDER"));
+  const std::vector<int> triangles(mesh.arrays.triangles.begin(), mesh.arrays.triangles.end());
+  for (const MeshFrame& frame : mesh.frames) {
+    auto sample = std::make_shared<qel::TriangleObject>("temp");
+    sample->set_vertices(mesh.arrays.positions.data() + 3ull * frame.first_vertex, 3ull * frame.vertex_count);
+    sample->set_normals(mesh.arrays.normals.data() + 3ull * frame.first_normal, 3ull * frame.normal_count);
+    sample->set_triangles(triangles.data(), triangles.size());
+    node->add_frame({sample, frame.index});
+    node->add_timestamp(33.0f * static_cast<float>(frame.index));
+  }
+  return node;
+}
+
+// Manual time is the export's: the "Export" road with the deformable switch on, which samples the
+// node at every frame and writes one qelT file and a scene file naming it. The direct side saves the
+// same qelT file from a record over the same per-frame arrays, made before the clock starts; the
+// library's own node over those frames is timed as well (library_ms), unpaired.
+void BM_ExportDeformableAgainstQelTSave(benchmark::State& state) {
+  RendererResources resources;
+  Host host;
+  {
+    std::vector<hostrt::DeformableKey> keys;
+    for (int f = 0; f < kFrames; ++f) keys.push_back({f * kTicksPerFrame, wave_mesh(f)});
+    INode* node = hostrt::CreateNode(L"Wave");
+    hostrt::SetNodeObject(node, hostrt::MakeDeformableMesh(std::move(keys)));
+  }
+  const std::shared_ptr<Qel::Options> options = host.options();
+  options->deformable = true;
+  const std::string scene = qelbench::bench_path("qel_bench_deformable", ".nyv");
+  const std::string direct_path = resources.animations + "/direct.qelT";
+
+  const auto run_export = [&] {
+    std::remove(scene.c_str());
+    const auto start = std::chrono::steady_clock::now();
+    SceneExporter(GetCOREInterface(), hostrt::SceneRoot(), options, {}).Export(scene, false, true, false);
+    return seconds_since(start);
+  };
+
+  // One untimed export first, counting what it allocates; its file gives the direct side its arrays.
+  start_counting();
+  run_export();
+  counting = false;
+  const long long export_peak = peak.load();
+  const long long export_allocated = allocated.load();
+  const std::vector<std::string> written = resources.mesh_files();
+  if (written.size() != 1) {
+    state.SkipWithError(("the export wrote " + std::to_string(written.size()) + " qelT files, not one").c_str());
+    return;
+  }
+  const std::string exported = written.front();
+  std::unique_ptr<DirectMesh> mesh;
+  try {
+    mesh = std::make_unique<DirectMesh>(qelt::read(file_bytes(exported)));
+  } catch (const std::exception& error) {
+    state.SkipWithError((exported + ": " + error.what()).c_str());
+    return;
+  }
+  if (mesh->frames.size() != static_cast<std::size_t>(kFrames) ||
+      mesh->arrays.triangles.size() != 6u * kCellsX * kCellsY) {
+    state.SkipWithError("the qelT file does not hold 100 frames of 100,000 triangles");
+    return;
+  }
+  const std::uint64_t exported_size = file_size(exported);
+
+  const auto save_directly = [&] {
+    std::remove(direct_path.c_str());
+    const auto start = std::chrono::steady_clock::now();
+    const bool saved = save_new_mesh_record(&mesh->record, direct_path.c_str(), 0);
+    const double seconds = seconds_since(start);
+    if (!saved) state.SkipWithError(("could not save " + direct_path).c_str());
+    return seconds;
+  };
+  start_counting();
+  save_directly();
+  counting = false;
+  const long long direct_peak = peak.load();
+  const std::string difference = compare_files(exported, direct_path);
+  if (!difference.empty()) {
+    state.SkipWithError(difference.c_str());
+    return;
+  }
+  // The library's node over the same frames, timed on its own; once also compared with the export.
+  const std::string library_folder = resources.root + "/library";
+  std::filesystem::create_directories(library_folder);
+  const auto save_through_library = [&](std::string* difference) {
+    const std::unique_ptr<qel::DeformableTriangleAnimation> node = library_node(*mesh, library_folder);
+    const auto start = std::chrono::steady_clock::now();
+    node->write_mesh_file();
+    const double seconds = seconds_since(start);
+    if (!node->mesh_file_written()) state.SkipWithError("the library's node wrote no qelT file");
+    if (difference != nullptr) *difference = compare_files(exported, node->mesh_file_path());
+    std::remove(node->mesh_file_path().c_str());
+    return seconds;
+  };
+  std::string library_difference;
+  save_through_library(&library_difference);
+  if (!library_difference.empty()) {
+    state.SkipWithError(("the library's node: " + library_difference).c_str());
+    return;
+  }
+  resources.remove_mesh_files();
+  std::remove(direct_path.c_str());
+
+  std::vector<double> library_saves;
+  // Each side's files go before the other side runs, so that neither pays for freeing the other's.
+  const Totals totals = run_pairs(
+      state,
+      [&] {
+        const double seconds = run_export();
+        const std::vector<std::string> files = resources.mesh_files();
+        if (files.size() != 1 || files.front() != exported || file_size(exported) != exported_size) {
+          state.SkipWithError("an export wrote another qelT file than the first");
+        }
+        resources.remove_mesh_files();
+        return seconds;
+      },
+      [&] {
+        const double seconds = save_directly();
+        std::remove(direct_path.c_str());
+        library_saves.push_back(save_through_library(nullptr));
+        return seconds;
+      });
+  totals.report(state);
+  const std::vector<double> seconds_of_one(library_saves.size(), 1.0);
+  state.counters["library_ms"] = 1000.0 * median_ratio(library_saves, seconds_of_one);
+  state.counters["library_ratio_to_direct"] = median_ratio(library_saves, totals.direct);
+  state.counters["qelT_MB"] = static_cast<double>(exported_size) / 1e6;
+  state.counters["arrays_MB"] = mesh->array_bytes() / 1e6;
+  state.counters["export_peak_MB"] = static_cast<double>(export_peak) / 1e6;
+  state.counters["export_alloc_MB"] = static_cast<double>(export_allocated) / 1e6;
+  state.counters["peak_to_arrays"] = static_cast<double>(export_peak) / mesh->array_bytes();
+  state.counters["direct_peak_KB"] = static_cast<double>(direct_peak) / 1e3;
+  std::remove(scene.c_str());
+}
+BENCHMARK(BM_ExportDeformableAgainstQelTSave)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
