@@ -2,8 +2,9 @@
 // the "Export" road of 10,000 keyed nodes that hold target objects (in a second run with a
 // one-triangle mesh on every leaf), the mesh conversion of a host mesh of one million triangles, and
 // the vertex-animated export of 100 frames of a mesh of 100,000 triangles against saving the same
-// qelT file, each with what the conversion allocates. The hierarchy and vertex-animation runs check
-// that both of their sides write the same bytes.
+// qelT file, each with what the conversion allocates. Every run checks that both of its sides write
+// the same bytes.
+#include "materialtable.h"
 #include "nyvexport_main.h"
 #include "sceneexporter.h"
 
@@ -25,7 +26,10 @@
 #include <benchmark/benchmark.h>
 
 #include <GetCOREInterface.h>
+#include <bitmap.h>
 #include <max.h>
+#include <stdmat.h>
+#include <triobj.h>
 #include <windows.h>
 
 #include <hostrt/core_control.h>
@@ -395,13 +399,15 @@ BENCHMARK(BM_ExportHierarchyAgainstDirectWrite)
 
 constexpr int kGrid = 708;  // 708 x 708 corners, two triangles per cell: 1,000,000 triangles
 
+// A flat grid (so that every welded normal is exactly straight up) with one smoothing group and its
+// uvs on map channel 1.
 hostrt::MeshDescription grid_mesh() {
   hostrt::MeshDescription d;
   hostrt::MeshDescription::MapChannel uvs;
   uvs.channel = 1;
   for (int y = 0; y < kGrid; ++y) {
     for (int x = 0; x < kGrid; ++x) {
-      d.vertices.emplace_back(static_cast<float>(x), static_cast<float>(y), 0.01f * static_cast<float>((x * y) % 7));
+      d.vertices.emplace_back(static_cast<float>(x), static_cast<float>(y), 0.0f);
       uvs.vertices.emplace_back(static_cast<float>(x) / kGrid, static_cast<float>(y) / kGrid, 0.0f);
     }
   }
@@ -421,15 +427,30 @@ hostrt::MeshDescription grid_mesh() {
   return d;
 }
 
-// The same content as the library's triangle object: the welded corners are the grid's corners.
-std::unique_ptr<qel::TriangleObject> grid_object(const hostrt::MeshDescription& d) {
+// What the export writes for the grid, built directly: one output vertex per grid corner, numbered
+// in the order the faces first reach them, with its position, the normal straight up and its uv.
+std::unique_ptr<qel::TriangleObject> grid_object(const hostrt::MeshDescription& d,
+                                                 std::shared_ptr<qel::Material> material) {
   auto object = std::make_unique<qel::TriangleObject>("Grid");
-  for (const Point3& p : d.vertices) {
-    object->add_vertex(p.x, p.y, p.z);
-    object->add_normal(0.0f, 0.0f, 1.0f);
+  std::vector<int> output(d.vertices.size(), -1);
+  std::vector<int> order;
+  std::vector<int> triangles;
+  for (const auto& face : d.faces) {
+    for (const int v : face.v) {
+      if (output[v] < 0) {
+        output[v] = static_cast<int>(order.size());
+        order.push_back(v);
+      }
+      triangles.push_back(output[v]);
+    }
   }
-  for (const Point3& uv : d.maps[0].vertices) object->add_uv(uv.x, uv.y);
-  for (const auto& face : d.faces) object->add_triangle(face.v[0], face.v[1], face.v[2]);
+  for (const int v : order) {
+    object->add_vertex(d.vertices[v].x, d.vertices[v].y, d.vertices[v].z);
+    object->add_normal(0.0f, 0.0f, 1.0f);
+    object->add_uv(d.maps[0].vertices[v].x, d.maps[0].vertices[v].y);
+  }
+  object->set_triangles(triangles.data(), triangles.size());
+  object->set_material(std::move(material));
   return object;
 }
 
@@ -438,13 +459,33 @@ double output_array_bytes(const qel::TriangleObject& object) {
                                    object.triangles().size());
 }
 
+// A small PNG for the grid's bitmap texture.
+void write_image(const std::string& path) {
+  const std::wstring wide(path.begin(), path.end());
+  BitmapInfo info(wide.c_str());
+  info.SetWidth(2);
+  info.SetHeight(2);
+  Bitmap* bitmap = TheManager->Create(&info);
+  bitmap->OpenOutput(&info);
+  bitmap->Write(&info);
+  bitmap->DeleteThis();
+}
+
 void BM_ExportMeshAgainstDirectWrite(benchmark::State& state) {
   Host host;
   const hostrt::MeshDescription description = grid_mesh();
   INode* node = hostrt::CreateNode(L"Grid");
-  hostrt::SetNodeObject(node, hostrt::MakeEditableMesh(description));
-  hostrt::SetNodeMaterial(node, hostrt::KeepMaterial(std::make_unique<hostrt::StandardMaterial>(L"Grey")));
-  const std::unique_ptr<qel::TriangleObject> object = grid_object(description);
+  auto* tri = dynamic_cast<TriObject*>(hostrt::SetNodeObject(node, hostrt::MakeEditableMesh(description)));
+  // The material's bitmap reads map channel 1, so the export writes the uvs too.
+  const std::string image = host.dir.file("grid.png");
+  write_image(image);
+  auto* material = hostrt::KeepMaterial(std::make_unique<hostrt::StandardMaterial>(L"Grey"));
+  material->SetMap(ID_DI, hostrt::KeepTexmap(std::make_unique<hostrt::BitmapTexture>(
+                              std::wstring(image.begin(), image.end()), 1)));
+  hostrt::SetNodeMaterial(node, material);
+  // The direct side writes the material the export makes of the host material.
+  const std::unique_ptr<qel::TriangleObject> object =
+      grid_object(description, CreateMaterialTable(tri->GetMesh(), node, 0)->Record(0)->material);
   const std::shared_ptr<Qel::Options> options = host.options();
   const std::string exported = host.dir.file("mesh.nyv");
   const std::string direct = host.dir.file("direct.nyv");
@@ -456,9 +497,7 @@ void BM_ExportMeshAgainstDirectWrite(benchmark::State& state) {
         SceneExporter exporter(GetCOREInterface(), hostrt::SceneRoot(), options, {});
         exporter.sink = std::make_unique<qel::LightFileFactory>(exported);
         exporter.wrapper = std::make_unique<qel::qelSceneapi_oo>(exporter.sink.get());
-        live = 0;
-        peak = 0;
-        counting = true;
+        start_counting();
         const auto start = std::chrono::steady_clock::now();
         exporter.ExportMesh(node);
         exporter.wrapper.reset();
@@ -484,6 +523,8 @@ void BM_ExportMeshAgainstDirectWrite(benchmark::State& state) {
   state.counters["peak_to_arrays"] = static_cast<double>(export_peak) / output_array_bytes(*object);
   state.counters["export_MB"] = static_cast<double>(file_size(exported)) / 1e6;
   state.counters["direct_MB"] = static_cast<double>(file_size(direct)) / 1e6;
+  const std::string difference = compare_files(exported, direct);
+  if (!difference.empty()) state.SkipWithError(difference.c_str());
 }
 BENCHMARK(BM_ExportMeshAgainstDirectWrite)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(9);
 

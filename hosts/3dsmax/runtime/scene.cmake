@@ -6,6 +6,7 @@ list(APPEND maxruntime_sources
   src/layer_manager.cpp
   src/modifier.cpp
   src/node.cpp
+  src/node_store.cpp
   src/runtime_camera.cpp
   src/scene.cpp
   src/scene_control.cpp

@@ -202,4 +202,62 @@ TEST_F(SceneTransformTest, TargetAimsTheNegativeZAxisWithWorldZUp) {
   EXPECT_THROW(hostrt::SetNodeTarget(eye, eye), std::invalid_argument);
 }
 
+// A world transform once read at a time must follow every later edit that moves the node: keys of an
+// ancestor (added between keys, replaced), links, deletion of an ancestor and targets.
+TEST_F(SceneTransformTest, AWorldTransformReadBeforeAnEditFollowsTheEdit) {
+  INode* grand = hostrt::CreateNode(L"Grand");
+  hostrt::AddNodeTMKey(grand, 0, Translation(1, 0, 0));
+  hostrt::AddNodeTMKey(grand, 100, Translation(3, 0, 0));
+  INode* parent = hostrt::CreateNode(L"Parent", grand);
+  hostrt::SetNodeTM(parent, Translation(0, 2, 0));
+  INode* child = hostrt::CreateNode(L"Child", parent);
+  hostrt::SetNodeTM(child, Translation(0, 0, 4));
+  INode* target = hostrt::CreateNode(L"Target");
+  hostrt::SetNodeTM(target, Translation(3, 7, -6));
+
+  const auto expectChild = [child](const Point3& position, TimeValue validStart, TimeValue validEnd) {
+    Interval valid = FOREVER;
+    ExpectRow(child->GetNodeTM(50, &valid), 3, position);
+    ExpectInterval(valid, validStart, validEnd);
+  };
+  expectChild(Point3(2.0f, 2.0f, 4.0f), 50, 50);
+  {
+    SCOPED_TRACE("a key added between the keys of the grandparent");
+    hostrt::AddNodeTMKey(grand, 50, Translation(5, 0, 0));
+    expectChild(Point3(5.0f, 2.0f, 4.0f), 50, 50);
+  }
+  {
+    SCOPED_TRACE("that key replaced by the value of the next");
+    hostrt::AddNodeTMKey(grand, 50, Translation(3, 0, 0));
+    expectChild(Point3(3.0f, 2.0f, 4.0f), 50, TIME_PosInfinity);
+  }
+  {
+    SCOPED_TRACE("the parent's transform set");
+    hostrt::SetNodeTM(parent, Translation(0, 7, 0));
+    expectChild(Point3(3.0f, 7.0f, 4.0f), 50, TIME_PosInfinity);
+  }
+  {
+    SCOPED_TRACE("the parent deleted: the child keeps its place in the world");
+    hostrt::SetSceneTime(50);
+    hostrt::DeleteNode(parent);
+    EXPECT_EQ(child->GetParentNode(), hostrt::SceneRoot());
+    expectChild(Point3(3.0f, 7.0f, 4.0f), TIME_NegInfinity, TIME_PosInfinity);
+  }
+  {
+    SCOPED_TRACE("linked below the grandparent without a correction");
+    hostrt::LinkNode(child, grand);
+    expectChild(Point3(6.0f, 7.0f, 4.0f), 50, TIME_PosInfinity);
+  }
+  {
+    SCOPED_TRACE("aimed at a target straight below it");
+    hostrt::LinkNode(child, hostrt::SceneRoot());
+    hostrt::SetNodeTarget(child, target);
+    Interval valid = FOREVER;
+    const Matrix3 tm = child->GetNodeTM(50, &valid);
+    ExpectRow(tm, 2, Point3(0.0f, 0.0f, 1.0f));
+    hostrt::SetNodeTM(target, Translation(3, 7, 20));
+    ExpectRow(child->GetNodeTM(50), 2, Point3(0.0f, 0.0f, -1.0f));
+  }
+}
+
 }  // namespace

@@ -87,12 +87,14 @@ std::vector<std::shared_ptr<qel::LightNode>> DeformableExporter::Export() {
     if (tri == nullptr) {
       continue;
     }
-    Mesh mesh = tri->GetMesh();
+    // Read in place: nothing here changes the mesh.
+    Mesh& mesh = tri->GetMesh();
     if (mesh.getNumVerts() < 1 || mesh.getNumFaces() < 1) {
       continue;
     }
     std::unique_ptr<MaterialTable> table = CreateMaterialTable(mesh, node, t);
-    std::vector<VertexNormalSet> normals = ComputeVertexNormals(mesh);
+    VertexNormalPool pool;
+    std::vector<VertexNormalSet> normals = ComputeVertexNormals(mesh, pool);
     WeldTable weldTable(static_cast<std::uint32_t>(mesh.getNumVerts()));
     const Matrix3 transform = node->GetObjTMAfterWSM(t) * Inverse(node->GetNodeTM(t));
     for (std::uint32_t slot = 0; slot < table->SlotCount(); ++slot) {

@@ -60,11 +60,14 @@ std::unique_ptr<MaterialTable> CreateMaterialTable(Mesh& mesh, INode* node, Time
   Mtl* mtl = node->GetMtl();
   const int n = mtl != nullptr ? std::clamp(mtl->NumSubMtls(), 0, static_cast<int>(kMaxMaterialSlots)) : 0;
   table->slotCount = static_cast<std::uint32_t>(std::max(n, 1));
-  for (int f = 0; f < mesh.getNumFaces(); ++f) {
-    const std::uint32_t id = mesh.faces[f].getMatID() % table->slotCount;
+  // Once every reduced id has its slot, the remaining faces change nothing.
+  std::uint32_t assigned = 0;
+  for (int f = 0; f < mesh.getNumFaces() && assigned < table->slotCount; ++f) {
+    const std::uint32_t id = table->slotCount == 1 ? 0 : mesh.faces[f].getMatID() % table->slotCount;
     if (table->slotOfMatId[id] >= 0) {
       continue;
     }
+    ++assigned;
     Mtl* sub = n > 0 ? mtl->GetSubMtl(static_cast<int>(id)) : mtl;
     const auto same = std::find_if(table->records.begin(), table->records.end(),
                                    [sub](const std::unique_ptr<MaterialRecord>& r) { return r->mtl == sub; });

@@ -53,13 +53,15 @@ bool SceneExporter::ExportMesh(INode* node) {
       tri->DeleteMe();
     }
   });
-  Mesh mesh = tri->GetMesh();
+  // Read in place: nothing here changes the mesh, and a copy would double what a large mesh holds.
+  Mesh& mesh = tri->GetMesh();
   if (mesh.getNumVerts() < 1 || mesh.getNumFaces() < 1) {
     return false;
   }
   WeldTable weldTable(static_cast<std::uint32_t>(mesh.getNumVerts()));
   std::unique_ptr<MaterialTable> table = CreateMaterialTable(mesh, node, time);
-  std::vector<VertexNormalSet> normals = ComputeVertexNormals(mesh);
+  VertexNormalPool pool;
+  std::vector<VertexNormalSet> normals = ComputeVertexNormals(mesh, pool);
   for (std::uint32_t slot = 0; slot < table->SlotCount(); ++slot) {
     if (!ExportMeshPart(node, mesh, weldTable, static_cast<int>(slot), normals, *table)) {
       break;

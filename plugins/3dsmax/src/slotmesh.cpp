@@ -12,8 +12,10 @@
 #include <mesh.h>
 
 // Standard library
+#include <algorithm>
 #include <cstdint>
-#include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -37,12 +39,72 @@ bool SlotIsMapped(const MaterialTable& table, int slot) {
   return false;
 }
 
-bool Matches(const WeldNode& existing, const WeldNode& candidate, bool withUvs) {
-  if (!NearZero((existing.normal - candidate.normal).LengthSquared())) {
-    return false;
-  }
-  return !withUvs || (NearZero(existing.u - candidate.u) && NearZero(existing.v - candidate.v));
+bool InMesh(const Face& face, DWORD numVerts) {
+  return face.v[0] < numVerts && face.v[1] < numVerts && face.v[2] < numVerts;
 }
+
+// Which faces belong to a slot: the slot of the face's material id modulo the slot count. Faces
+// come in runs of one id, so the last answer is kept.
+class SlotFilter {
+ public:
+  SlotFilter(const MaterialTable& table, int slot) : table(table), slot(slot) {}
+
+  bool Contains(const Face& face) {
+    const MtlID id = face.getMatID();
+    if (id != lastId) {
+      lastId = id;
+      lastIn = table.SlotOfMatId(table.SlotCount() == 1 ? 0 : id % table.SlotCount()) == slot;
+    }
+    return lastIn;
+  }
+
+ private:
+  const MaterialTable& table;
+  int slot;
+  std::uint32_t lastId = 0x10000;  // above every MtlID
+  bool lastIn = false;
+};
+
+// The texture coordinates of a slot: the map channel's vertices under the record's uv transform.
+// A map face or map index outside the channel reads as the origin instead of outside the array.
+class SlotUvs {
+ public:
+  // No texture coordinates unless the channel has both map vertices and map faces.
+  SlotUvs(Mesh& mesh, const MaterialRecord* record) {
+    const int channel = record != nullptr ? UvChannel(*record) : -1;
+    verts = mesh.mapVerts(channel);
+    faces = mesh.mapFaces(channel);
+    if (verts == nullptr || faces == nullptr) {
+      verts = nullptr;
+      return;
+    }
+    transform = &record->uvTransform;
+    vertCount = static_cast<DWORD>(std::max(mesh.getNumMapVerts(channel), 0));
+    faceCount = mesh.Map(channel).getNumFaces();
+  }
+
+  bool Present() const { return verts != nullptr; }
+
+  // The map vertex of corner k of face f; Count() stands for the origin.
+  DWORD MapVertex(int f, int k) const {
+    const DWORD t = f < faceCount ? faces[f].t[k] : vertCount;
+    return t < vertCount ? t : vertCount;
+  }
+
+  // u and v of a map vertex from MapVertex.
+  void Transform(DWORD t, WeldNode& node) const {
+    const Point3 uv = (t < vertCount ? verts[t] : UVVert(0.0f, 0.0f, 0.0f)) * *transform;
+    node.u = uv.x;
+    node.v = uv.y;
+  }
+
+ private:
+  UVVert* verts = nullptr;
+  TVFace* faces = nullptr;
+  const Matrix3* transform = nullptr;
+  DWORD vertCount = 0;
+  int faceCount = 0;
+};
 
 }  // namespace
 
@@ -51,69 +113,97 @@ int WeldSlot(Mesh& mesh, int slot, const MaterialTable& table, WeldTable& weldTa
   if (!SlotIsMapped(table, slot)) {
     return -1;
   }
-  const DWORD numVerts = static_cast<DWORD>(mesh.getNumVerts());
-  const MaterialRecord* record = nullptr;
-  UVVert* uvVerts = nullptr;
-  TVFace* uvFaces = nullptr;
-  int uvVertCount = 0;
-  int uvFaceCount = 0;
+  const DWORD numVerts = static_cast<DWORD>(std::max(mesh.getNumVerts(), 0));
+  const int numFaces = mesh.getNumFaces();
+  if (numVerts > weldTable.Count() || normals.size() < numVerts) {
+    return 0;
+  }
+  SlotFilter inSlot(table, slot);
+  std::size_t slotFaces = 0;
+  for (int f = 0; f < numFaces; ++f) {
+    if (inSlot.Contains(mesh.faces[f]) && InMesh(mesh.faces[f], numVerts)) {
+      ++slotFaces;
+    }
+  }
+  if (slotFaces == 0) {
+    return 0;
+  }
+  const SlotUvs uvs(mesh, table.Record(static_cast<std::uint32_t>(slot)));
+  const bool withUvs = uvs.Present();
+  // At most one output vertex per corner; most meshes weld to about one per source vertex. The
+  // arrays are built here and handed over whole.
+  const std::size_t expectedVerts = std::min<std::size_t>(numVerts, 3 * slotFaces);
+  std::vector<int> triangles;
+  std::vector<float> vertices;
+  std::vector<float> outNormals;
+  std::vector<float> outUvs;
+  triangles.reserve(3 * slotFaces);
+  vertices.reserve(3 * expectedVerts);
+  outNormals.reserve(3 * expectedVerts);
+  if (withUvs) {
+    outUvs.reserve(2 * expectedVerts);
+  }
+  weldTable.Reserve(expectedVerts);
   int counter = 0;
-  for (int f = 0; f < mesh.getNumFaces(); ++f) {
+  for (int f = 0; f < numFaces; ++f) {
     const Face& face = mesh.faces[f];
-    const std::uint32_t id = face.getMatID() % table.SlotCount();
-    if (table.SlotOfMatId(id) != slot) {
+    if (!inSlot.Contains(face) || !InMesh(face, numVerts)) {
       continue;
     }
-    if (face.v[0] >= numVerts || face.v[1] >= numVerts || face.v[2] >= numVerts ||
-        numVerts > weldTable.Count() || normals.size() < numVerts) {
-      continue;
-    }
-    if (counter == 0) {
-      record = table.Record(static_cast<std::uint32_t>(slot));
-      const int channel = record != nullptr ? UvChannel(*record) : -1;
-      uvVerts = mesh.mapVerts(channel);
-      uvFaces = mesh.mapFaces(channel);
-      if (uvVerts == nullptr || uvFaces == nullptr) {
-        uvVerts = nullptr;
-        uvFaces = nullptr;
-      } else {
-        uvVertCount = mesh.getNumMapVerts(channel);
-        uvFaceCount = mesh.Map(channel).getNumFaces();
-      }
-    }
-    const bool withUvs = uvVerts != nullptr;
-    int corners[3];
     for (int k = 0; k < 3; ++k) {
       const DWORD v = face.v[k];
-      auto candidate = std::make_unique<WeldNode>();
-      candidate->normal = normals[v].GetNormal(f, face.smGroup);
+      WeldNode candidate;
+      candidate.normal = normals[v].GetNormal(f, face.smGroup);
+      // The candidate's u and v are made only when a node of another map vertex needs comparing,
+      // or when the candidate becomes a node.
+      bool transformed = false;
       if (withUvs) {
-        // A map face or map index outside the channel reads as the origin instead of outside the array.
-        const DWORD t = f < uvFaceCount ? uvFaces[f].t[k] : static_cast<DWORD>(uvVertCount);
-        const UVVert uvw = t < static_cast<DWORD>(uvVertCount) ? uvVerts[t] : UVVert(0.0f, 0.0f, 0.0f);
-        const Point3 uv = uvw * record->uvTransform;
-        candidate->u = uv.x;
-        candidate->v = uv.y;
+        candidate.mapVertex = uvs.MapVertex(f, k);
       }
-      WeldNode* match = weldTable.Bucket(v);
-      while (match != nullptr && !Matches(*match, *candidate, withUvs)) {
-        match = match->next;
-      }
-      if (match == nullptr) {
-        candidate->index = counter++;
-        const Point3 p = mesh.verts[v] * tm;
-        const Point3 n = tm.VectorTransform(candidate->normal).Normalize();
-        target.add_vertex(p.x, p.y, p.z);
-        target.add_normal(n.x, n.y, n.z);
-        if (withUvs) {
-          target.add_uv(candidate->u, candidate->v);
+      std::int32_t tail = WeldNode::kNone;
+      std::int32_t match = weldTable.Head(v);
+      while (match != WeldNode::kNone) {
+        const WeldNode& node = weldTable.Node(match);
+        if (NearZero((node.normal - candidate.normal).LengthSquared())) {
+          if (!withUvs || node.mapVertex == candidate.mapVertex) {
+            break;
+          }
+          if (!transformed) {
+            uvs.Transform(candidate.mapVertex, candidate);
+            transformed = true;
+          }
+          if (NearZero(node.u - candidate.u) && NearZero(node.v - candidate.v)) {
+            break;
+          }
         }
-        match = candidate.get();
-        weldTable.Append(v, std::move(candidate));
+        tail = match;
+        match = node.next;
       }
-      corners[k] = match->index;
+      if (match == WeldNode::kNone) {
+        if (withUvs && !transformed) {
+          uvs.Transform(candidate.mapVertex, candidate);
+        }
+        candidate.index = counter++;
+        match = weldTable.Link(v, tail, candidate);
+        const Point3 p = mesh.verts[v] * tm;
+        const Point3 n = tm.VectorTransform(candidate.normal).Normalize();
+        vertices.push_back(p.x);
+        vertices.push_back(p.y);
+        vertices.push_back(p.z);
+        outNormals.push_back(n.x);
+        outNormals.push_back(n.y);
+        outNormals.push_back(n.z);
+        if (withUvs) {
+          outUvs.push_back(candidate.u);
+          outUvs.push_back(candidate.v);
+        }
+      }
+      triangles.push_back(weldTable.Node(match).index);
     }
-    target.add_triangle(corners[0], corners[1], corners[2]);
   }
+  target.set_vertices(std::move(vertices));
+  target.set_normals(std::move(outNormals));
+  target.set_uvs(std::move(outUvs));
+  target.set_triangles(std::move(triangles));
   return counter;
 }

@@ -14,11 +14,13 @@ class Mesh;
 class VertexNormalSet;
 class WeldTable;
 
-// Adds to target the faces whose material id (modulo the slot count) maps to slot: face corners of
-// one source vertex share an output vertex when their normals (and, with texture coordinates, their
-// u and v) agree within NearZero; positions and normals go through tm. Texture coordinates come
-// from the map channel of the slot's record (diffuse, else opacity, else bump) when the mesh has
-// its map vertices and faces. Returns the number of output vertices, or -1 when no material id maps
-// to the slot. The weld table is left filled; faces with an index outside the mesh are skipped.
+// Gives target (replacing its vertices, normals, uvs and triangles) the faces whose material id
+// (modulo the slot count) maps to slot: face corners of one source vertex share an output vertex
+// when their normals (and, with texture coordinates, their u and v) agree within NearZero;
+// positions and normals go through tm. Texture coordinates come from the map channel of the slot's
+// record (diffuse, else opacity, else bump) when the mesh has its map vertices and faces. Returns
+// the number of output vertices, or -1 when no material id maps to the slot (target is then left
+// as it was, as it is when no face belongs to the slot). The weld table is left filled; faces with
+// an index outside the mesh are skipped.
 int WeldSlot(Mesh& mesh, int slot, const MaterialTable& table, WeldTable& weldTable,
              const std::vector<VertexNormalSet>& normals, const Matrix3& tm, qel::TriangleObject& target);

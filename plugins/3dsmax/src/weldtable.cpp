@@ -3,26 +3,31 @@
 
 // Standard library
 #include <algorithm>
-#include <cmath>
-#include <utility>
 
-bool NearZero(float x) { return !(std::fabs(x) > 1.1920929e-7f); }
+WeldTable::WeldTable(std::uint32_t count) : count(count), heads(count, WeldNode::kNone) {
+  // Emptying a few lists one by one beats resetting every head; beyond an eighth, the reset wins.
+  used.reserve(count / 8);
+}
 
-WeldTable::WeldTable(std::uint32_t count) : count(count), heads(count, nullptr) {}
-
-WeldTable::~WeldTable() { Clear(); }
-
-void WeldTable::Append(std::uint32_t i, std::unique_ptr<WeldNode> node) {
-  node->next = nullptr;
-  WeldNode** link = &heads[i];
-  while (*link != nullptr) {
-    link = &(*link)->next;
+void WeldTable::Append(std::uint32_t i, const WeldNode& node) {
+  std::int32_t tail = heads[i];
+  if (tail != WeldNode::kNone) {
+    while (nodes[static_cast<std::size_t>(tail)].next != WeldNode::kNone) {
+      tail = nodes[static_cast<std::size_t>(tail)].next;
+    }
   }
-  *link = node.get();
-  nodes.push_back(std::move(node));
+  Link(i, tail, node);
 }
 
 void WeldTable::Clear() {
+  if (clearAll) {
+    std::fill(heads.begin(), heads.end(), WeldNode::kNone);
+  } else {
+    for (const std::uint32_t i : used) {
+      heads[i] = WeldNode::kNone;
+    }
+  }
+  used.clear();
+  clearAll = false;
   nodes.clear();
-  std::fill(heads.begin(), heads.end(), nullptr);
 }

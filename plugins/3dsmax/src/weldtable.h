@@ -6,41 +6,77 @@
 #include <geom/point3.h>
 
 // Standard library
+#include <cmath>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 // True when |x| is not above the single-precision machine epsilon; a NaN counts as near zero.
-bool NearZero(float x);
+inline bool NearZero(float x) { return !(std::fabs(x) > 1.1920929e-7f); }
 
 // One output vertex of the part being built.
 struct WeldNode {
-  WeldNode* next = nullptr;
+  static constexpr std::int32_t kNone = -1;
+
+  std::int32_t next = kNone;  // the following node of the same source vertex, in the table's pool
   float u = 0.0f;
   float v = 0.0f;
-  Point3 normal;  // object space, before the part's transform
+  Point3 normal{0.0f, 0.0f, 0.0f};  // object space, before the part's transform
   std::int32_t index = -1;
+  // The map vertex u and v were made from: a corner of the same map vertex has the same u and v.
+  std::uint32_t mapVertex = 0;
 };
 
-// One list of WeldNodes per source vertex; the table owns the nodes.
+// One list of WeldNodes per source vertex. The table keeps all nodes in one pool, in the order
+// they were appended, so a part costs no allocation per node.
 class WeldTable {
  public:
   explicit WeldTable(std::uint32_t count);
-  ~WeldTable();
   WeldTable(const WeldTable&) = delete;
   WeldTable& operator=(const WeldTable&) = delete;
 
   std::uint32_t Count() const { return count; }
-  // The head of source vertex i's list (null while empty); i must be below Count().
-  WeldNode*& Bucket(std::uint32_t i) { return heads[i]; }
-  // Appends node at the end of list i and takes it over.
-  void Append(std::uint32_t i, std::unique_ptr<WeldNode> node);
-  // Frees every node and empties every list.
+  // The first node of source vertex i's list, or null while it is empty; i must be below Count().
+  // Valid until the next Append or Clear.
+  WeldNode* Bucket(std::uint32_t i) { return heads[i] == WeldNode::kNone ? nullptr : &nodes[heads[i]]; }
+  // The node after node in its list, or null; valid until the next Append or Clear.
+  WeldNode* Next(const WeldNode& node) { return node.next == WeldNode::kNone ? nullptr : &nodes[node.next]; }
+  // Appends node at the end of list i.
+  void Append(std::uint32_t i, const WeldNode& node);
+  // Empties every list; the pool keeps its storage for the next part.
   void Clear();
+  // Makes room for count nodes, so that filling a part moves nothing.
+  void Reserve(std::size_t count) { nodes.reserve(count); }
+
+  // For the welding loop: the pool position of list i's first node (or WeldNode::kNone), the node
+  // at a position, and appending after the node at position tail (kNone: as list i's head).
+  std::int32_t Head(std::uint32_t i) const { return heads[i]; }
+  const WeldNode& Node(std::int32_t position) const { return nodes[static_cast<std::size_t>(position)]; }
+  std::int32_t Link(std::uint32_t i, std::int32_t tail, const WeldNode& node) {
+    const auto position = static_cast<std::int32_t>(nodes.size());
+    nodes.push_back(node);
+    nodes.back().next = WeldNode::kNone;
+    if (tail == WeldNode::kNone) {
+      heads[i] = position;
+      NoteHead(i);
+    } else {
+      nodes[static_cast<std::size_t>(tail)].next = position;
+    }
+    return position;
+  }
 
  private:
+  // Remembers the lists to empty while they are few; past that, Clear empties all of them.
+  void NoteHead(std::uint32_t i) {
+    if (!clearAll && used.size() < used.capacity()) {
+      used.push_back(i);
+    } else {
+      clearAll = true;
+    }
+  }
+
   std::uint32_t count;
-  std::vector<WeldNode*> heads;
-  // Owns the nodes of all lists; the lists only link them.
-  std::vector<std::unique_ptr<WeldNode>> nodes;
+  std::vector<std::int32_t> heads;
+  std::vector<WeldNode> nodes;
+  std::vector<std::uint32_t> used;
+  bool clearAll = false;
 };

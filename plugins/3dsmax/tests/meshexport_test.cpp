@@ -28,8 +28,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -179,43 +181,59 @@ TEST(NearZeroTest, ToleranceIsTheSinglePrecisionEpsilon) {
 }
 
 TEST(VertexNormalTest, EntriesPerSmoothingGroup) {
-  VertexNormal head;
-  head.AddNormal(Point3(1.0f, 0.0f, 0.0f), 0);  // the first normal lands in the head whatever its bits
-  EXPECT_TRUE(head.init);
-  EXPECT_EQ(head.next, nullptr);
-  head.AddNormal(Point3(0.0f, 2.0f, 0.0f), 0);  // bits 0 share nothing: a new entry
-  head.AddNormal(Point3(0.0f, 0.0f, 4.0f), 0);
-  EXPECT_EQ(head.GetNormal(0), Point3(0.0f, 0.0f, 4.0f));  // bits 0 read the last entry
-  head.Normalize();
-  EXPECT_EQ(head.GetNormal(0), Point3(0.0f, 0.0f, 1.0f));
-  EXPECT_EQ(head.GetNormal(1), Point3(0.0f, 0.0f, 1.0f));  // nothing shares bit 1: the last entry
+  VertexNormalPool pool;
+  VertexNormalSet set(pool);
+  set.AddNormal(Point3(1.0f, 0.0f, 0.0f), 0);  // the first normal lands in the head whatever its bits
+  EXPECT_TRUE(set.head.init);
+  EXPECT_EQ(set.head.next, VertexNormal::kNone);
+  set.AddNormal(Point3(0.0f, 2.0f, 0.0f), 0);  // bits 0 share nothing: a new entry
+  set.AddNormal(Point3(0.0f, 0.0f, 4.0f), 0);
+  EXPECT_EQ(pool.entries.size(), 2u);
+  EXPECT_EQ(set.GetNormal(0, 0), Point3(0.0f, 0.0f, 4.0f));  // bits 0 read the last entry
+  set.Normalize();
+  EXPECT_EQ(set.GetNormal(0, 0), Point3(0.0f, 0.0f, 1.0f));
+  EXPECT_EQ(set.GetNormal(0, 1), Point3(0.0f, 0.0f, 1.0f));  // nothing shares bit 1: the last entry
 }
 
 TEST(VertexNormalTest, NormalizeMergesEntriesThatShareBitsLater) {
-  VertexNormal head;
-  head.AddNormal(Point3(1.0f, 0.0f, 0.0f), 1);
-  head.AddNormal(Point3(0.0f, 1.0f, 0.0f), 2);  // separate entry
-  head.AddNormal(Point3(0.0f, 0.0f, 1.0f), 3);  // lands in the head (shares bit 1), which now holds bits 3
-  ASSERT_NE(head.next, nullptr);
-  EXPECT_EQ(head.smooth, 3u);
-  head.Normalize();
-  EXPECT_EQ(head.next, nullptr);
+  VertexNormalPool pool;
+  VertexNormalSet set(pool);
+  set.AddNormal(Point3(1.0f, 0.0f, 0.0f), 1);
+  set.AddNormal(Point3(0.0f, 1.0f, 0.0f), 2);  // separate entry
+  set.AddNormal(Point3(0.0f, 0.0f, 1.0f), 3);  // lands in the head (shares bit 1), which now holds bits 3
+  ASSERT_NE(set.head.next, VertexNormal::kNone);
+  EXPECT_EQ(set.head.smooth, 3u);
+  set.Normalize();
+  EXPECT_EQ(set.head.next, VertexNormal::kNone);
   const float c = 1.0f / std::sqrt(3.0f);
-  const Point3 n = head.GetNormal(2);
+  const Point3 n = set.GetNormal(0, 2);
   EXPECT_FLOAT_EQ(n.x, c);
   EXPECT_FLOAT_EQ(n.y, c);
   EXPECT_FLOAT_EQ(n.z, c);
 }
 
-TEST(VertexNormalTest, LongListsAreFreedWithoutRecursion) {
-  // A million faces around one vertex, each with smoothing bits 0, give a million entries.
-  auto head = std::make_unique<VertexNormal>();
-  VertexNormal* tail = head.get();
-  for (int i = 0; i < 1000000; ++i) {
-    tail->next = std::make_unique<VertexNormal>(Point3(0.0f, 0.0f, 1.0f), 0);
-    tail = tail->next.get();
+TEST(VertexNormalTest, SetsShareOnePoolWithoutMixingTheirLists) {
+  // Entries of two vertices interleave in the pool; explicit normals may come in any face order.
+  VertexNormalPool pool;
+  std::vector<VertexNormalSet> sets(2, VertexNormalSet(pool));
+  for (int i = 0; i < 3; ++i) {
+    sets[0].AddNormal(Point3(1.0f, 0.0f, 0.0f), DWORD(1) << (2 * i));
+    sets[1].AddNormal(Point3(0.0f, 1.0f, 0.0f), DWORD(2) << (2 * i));
   }
-  head.reset();
+  sets[1].SetExplicitNormal(Point3(0.0f, 0.0f, 7.0f), 9);
+  sets[0].SetExplicitNormal(Point3(0.0f, 0.0f, 5.0f), 4);
+  sets[1].SetExplicitNormal(Point3(0.0f, 0.0f, 3.0f), 2);
+  sets[1].SetExplicitNormal(Point3(0.0f, 0.0f, 8.0f), 9);  // the same face again replaces it
+  for (VertexNormalSet& set : sets) set.Normalize();
+  EXPECT_EQ(pool.entries.size(), 4u);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(sets[0].GetNormal(0, DWORD(1) << (2 * i)), Point3(1.0f, 0.0f, 0.0f)) << i;
+    EXPECT_EQ(sets[1].GetNormal(0, DWORD(2) << (2 * i)), Point3(0.0f, 1.0f, 0.0f)) << i;
+  }
+  EXPECT_EQ(sets[0].GetNormal(4, 1), Point3(0.0f, 0.0f, 5.0f));
+  EXPECT_EQ(sets[1].GetNormal(2, 2), Point3(0.0f, 0.0f, 3.0f));
+  EXPECT_EQ(sets[1].GetNormal(9, 2), Point3(0.0f, 0.0f, 8.0f));
+  EXPECT_EQ(sets[1].GetNormal(4, 2), Point3(0.0f, 1.0f, 0.0f));  // no explicit normal of face 4 here
 }
 
 TEST(ComputeVertexNormalsTest, DegenerateCornersAndExplicitNormals) {
@@ -231,12 +249,78 @@ TEST(ComputeVertexNormalsTest, DegenerateCornersAndExplicitNormals) {
   EXPECT_EQ(CornerAngle(mesh, 2, 0), 0.0f);
   EXPECT_EQ(CornerAngle(mesh, 2, 1), 0.0f);
   EXPECT_FLOAT_EQ(CornerAngle(mesh, 0, 1), 1.5707964f);
-  const std::vector<VertexNormalSet> normals = ComputeVertexNormals(mesh);
+  VertexNormalPool pool;
+  const std::vector<VertexNormalSet> normals = ComputeVertexNormals(mesh, pool);
   ASSERT_EQ(normals.size(), 5u);
   // Face 0 corner 0 has an explicit normal, kept for that face only; face 1's is not explicit.
   EXPECT_EQ(normals[0].GetNormal(0, 1), Point3(1.0f, 0.0f, 0.0f));
   EXPECT_EQ(normals[0].GetNormal(1, 1), Point3(0.0f, 0.0f, 1.0f));
   EXPECT_EQ(normals[1].GetNormal(2, 1), Point3(0.0f, 0.0f, 1.0f));
+}
+
+// The same bits, so that a NaN equals itself and -0 differs from 0.
+bool SameBits(const Point3& a, const Point3& b) { return std::memcmp(&a, &b, sizeof(Point3)) == 0; }
+
+TEST(ComputeVertexNormalsTest, EqualsTheSumsOfCornerAnglesBitForBit) {
+  // Random faces over few vertices (long lists, shared and disjoint smoothing bits, explicit
+  // normals, zero-length edges, a vertex twice in one face, an infinite and a huge coordinate),
+  // against the rules applied one corner at a time.
+  std::mt19937 random(7);
+  MeshDescription d;
+  for (int i = 0; i < 40; ++i) {
+    d.vertices.emplace_back(float(random() % 9) * 0.37f, float(random() % 7) - 3.0f, float(random() % 5) * 1e-3f);
+  }
+  d.vertices[3] = d.vertices[4];
+  d.vertices[5].x = std::numeric_limits<float>::infinity();
+  d.vertices[6].y = 3e38f;
+  const DWORD bits[] = {0, 1, 2, 3, 0x80000000u, 0xFFFFFFFFu, 12};
+  MeshDescription::SpecifiedNormals spec;
+  for (int f = 0; f < 600; ++f) {
+    std::array<int, 3> v{int(random() % 40), int(random() % 40), int(random() % 40)};
+    if (f % 17 == 0) v[1] = v[0];
+    d.faces.push_back({v, bits[random() % 7], 0});
+    std::array<int, 3> ids{-1, -1, -1};
+    for (int& id : ids) {
+      if (random() % 5 == 0) {
+        id = static_cast<int>(spec.normals.size());
+        spec.normals.emplace_back(float(random() % 3), 1.0f, float(f));
+        spec.explicitFlags.push_back(random() % 4 != 0);
+      }
+    }
+    spec.faces.push_back(ids);
+  }
+  d.specifiedNormals = spec;
+  Mesh mesh;
+  hostrt::BuildMesh(d, mesh);
+  VertexNormalPool pool;
+  const std::vector<VertexNormalSet> normals = ComputeVertexNormals(mesh, pool);
+
+  VertexNormalPool expectedPool;
+  std::vector<VertexNormalSet> expected(d.vertices.size(), VertexNormalSet(expectedPool));
+  MeshNormalSpec* specified = mesh.GetSpecifiedNormals();
+  for (int f = 0; f < mesh.getNumFaces(); ++f) {
+    const Face& face = mesh.faces[f];
+    const Point3 fn = CrossProd(mesh.verts[face.v[1]] - mesh.verts[face.v[0]],
+                                mesh.verts[face.v[2]] - mesh.verts[face.v[1]]);
+    for (int c = 0; c < 3; ++c) {
+      const int id = specified->GetNormalIndex(f, c);
+      if (id >= 0 && specified->GetNormalExplicit(id)) {
+        expected[face.v[c]].SetExplicitNormal(specified->GetNormal(f, c), f);
+      } else {
+        expected[face.v[c]].AddNormal(fn * CornerAngle(mesh, f, c), face.smGroup);
+      }
+    }
+  }
+  for (VertexNormalSet& set : expected) set.Normalize();
+  ASSERT_EQ(normals.size(), expected.size());
+  for (int f = 0; f < mesh.getNumFaces(); ++f) {
+    for (int c = 0; c < 3; ++c) {
+      const DWORD v = mesh.faces[f].v[c];
+      for (const DWORD s : bits) {
+        EXPECT_TRUE(SameBits(normals[v].GetNormal(f, s), expected[v].GetNormal(f, s))) << f << " " << c << " " << s;
+      }
+    }
+  }
 }
 
 TEST(WeldSlotTest, TextureCoordinatesComeFromDiffuseThenOpacityThenBump) {
@@ -249,7 +333,8 @@ TEST(WeldSlotTest, TextureCoordinatesComeFromDiffuseThenOpacityThenBump) {
   }
   Mesh mesh;
   hostrt::BuildMesh(d, mesh);
-  const std::vector<VertexNormalSet> normals = ComputeVertexNormals(mesh);
+  VertexNormalPool pool;
+  const std::vector<VertexNormalSet> normals = ComputeVertexNormals(mesh, pool);
   // The uv transform doubles u and moves by (0.5, 0.25): applied as a point.
   Matrix3 uvTransform;
   uvTransform.SetRow(0, Point3(2.0f, 0.0f, 0.0f));
@@ -286,7 +371,8 @@ TEST(WeldSlotTest, TextureCoordinatesComeFromDiffuseThenOpacityThenBump) {
 TEST(WeldSlotTest, PositionsAsPointsAndNormalsAsUnitDirections) {
   Mesh mesh;
   hostrt::BuildMesh(Square(), mesh);
-  const std::vector<VertexNormalSet> normals = ComputeVertexNormals(mesh);
+  VertexNormalPool pool;
+  const std::vector<VertexNormalSet> normals = ComputeVertexNormals(mesh, pool);
   // Scale 3, a quarter turn about x, then a move by (1, 2, 3).
   Matrix3 tm;
   tm.SetRow(0, Point3(3.0f, 0.0f, 0.0f));
@@ -303,6 +389,7 @@ TEST(WeldSlotTest, PositionsAsPointsAndNormalsAsUnitDirections) {
   // The lists keep the untransformed normal for later comparisons.
   ASSERT_NE(weldTable.Bucket(0), nullptr);
   EXPECT_EQ(weldTable.Bucket(0)->normal, Point3(0.0f, 0.0f, 1.0f));
+  EXPECT_EQ(weldTable.Next(*weldTable.Bucket(0)), nullptr);
 }
 
 TEST(WeldSlotTest, IndicesOutsideTheMeshAreSkipped) {
@@ -316,7 +403,8 @@ TEST(WeldSlotTest, IndicesOutsideTheMeshAreSkipped) {
   mesh.faces[2].v[2] = 99;             // a vertex outside the mesh: the face is left out
   mesh.mapFaces(1)[0].t[1] = 50;       // a map vertex outside the channel: read as the origin
   mesh.setNumMapFaces(1, 1, TRUE);     // faces beyond the channel's map faces: read as the origin
-  const std::vector<VertexNormalSet> normals = ComputeVertexNormals(mesh);
+  VertexNormalPool pool;
+  const std::vector<VertexNormalSet> normals = ComputeVertexNormals(mesh, pool);
   ASSERT_EQ(normals.size(), 4u);
   EXPECT_EQ(normals[1].GetNormal(0, 1), Point3(0.0f, 0.0f, 1.0f));
   const auto table = OneSlot({1, -1, -1, -1}, Matrix3());

@@ -10,8 +10,10 @@
 #include "maxtypes.h"
 
 // Standard library
+#include <algorithm>
 #include <iterator>
-#include <map>
+#include <utility>
+#include <vector>
 
 namespace hostrt {
 
@@ -44,7 +46,8 @@ inline bool KeySame(const Matrix3& a, const Matrix3& b) {
   return true;
 }
 
-// A track of values of T at tick times. Without keys it holds one constant value.
+// A track of values of T at tick times. Without keys it holds one constant value. The keys are kept
+// sorted by time in one contiguous list: tracks are read far more often than edited.
 template <class T>
 class Keyed {
  public:
@@ -56,7 +59,18 @@ class Keyed {
     constant_ = value;
   }
   // Adds a key at t, replacing a key already there.
-  void SetKey(TimeValue t, const T& value) { keys_[t] = value; }
+  void SetKey(TimeValue t, const T& value) {
+    if (keys_.empty() || keys_.back().first < t) {
+      keys_.emplace_back(t, value);
+      return;
+    }
+    const auto at = LowerBound(t);
+    if (at != keys_.end() && at->first == t) {
+      at->second = value;
+    } else {
+      keys_.emplace(at, t, value);
+    }
+  }
   int KeyCount() const { return static_cast<int>(keys_.size()); }
   // Replaces every value (the constant and each key) by f(value).
   template <class F>
@@ -67,13 +81,14 @@ class Keyed {
 
   // Value at t; when valid is given it is intersected with Validity(t).
   T Value(TimeValue t, Interval* valid = nullptr) const {
-    if (valid != nullptr) {
-      *valid &= Validity(t);
-    }
     if (keys_.empty()) {
+      if (valid != nullptr) *valid &= FOREVER;
       return constant_;
     }
-    const auto upper = keys_.lower_bound(t);
+    const Iterator upper = LowerBound(t);
+    if (valid != nullptr) {
+      *valid &= ValidityAt(t, upper);
+    }
     if (upper == keys_.end()) {
       return std::prev(upper)->second;
     }
@@ -91,7 +106,22 @@ class Keyed {
     if (keys_.empty()) {
       return FOREVER;
     }
-    auto upper = keys_.lower_bound(t);
+    return ValidityAt(t, LowerBound(t));
+  }
+
+ private:
+  using Key = std::pair<TimeValue, T>;
+  using Iterator = typename std::vector<Key>::const_iterator;
+
+  typename std::vector<Key>::iterator LowerBound(TimeValue t) {
+    return std::lower_bound(keys_.begin(), keys_.end(), t, [](const Key& key, TimeValue time) { return key.first < time; });
+  }
+  Iterator LowerBound(TimeValue t) const {
+    return std::lower_bound(keys_.begin(), keys_.end(), t, [](const Key& key, TimeValue time) { return key.first < time; });
+  }
+
+  // Validity(t) for a track with keys, given the first key at or after t.
+  Interval ValidityAt(TimeValue t, Iterator upper) const {
     auto lower = upper;
     if (upper == keys_.end()) {
       lower = std::prev(upper);
@@ -106,10 +136,6 @@ class Keyed {
     }
     return Interval(ExtendLeft(lower), ExtendRight(upper));
   }
-
- private:
-  using Iterator = typename std::map<TimeValue, T>::const_iterator;
-
   TimeValue ExtendLeft(Iterator it) const {
     while (it != keys_.begin() && KeySame(std::prev(it)->second, it->second)) {
       --it;
@@ -124,7 +150,7 @@ class Keyed {
   }
 
   T constant_;
-  std::map<TimeValue, T> keys_;
+  std::vector<Key> keys_;
 };
 
 }  // namespace hostrt

@@ -15,6 +15,10 @@ namespace hostrt {
 
 namespace {
 
+// Counts the edits that can move a node in the world; cached world transforms carry the count they
+// were made at. Starts above a fresh cache's zero.
+std::uint64_t transformEdits = 1;
+
 Point3 Cross(const Point3& a, const Point3& b) {
   return Point3(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
 }
@@ -39,7 +43,9 @@ Matrix3 LookAt(const Point3& eye, const Point3& target) {
 
 Node::Node(std::wstring name, DWORD handle) : name_(std::move(name)), handle_(handle) {}
 
-Node::~Node() = default;
+Node::~Node() { TransformsEdited(); }
+
+void Node::TransformsEdited() { ++transformEdits; }
 
 void Node::SetName(const MCHAR* s) {
   name_ = s != nullptr ? s : L"";
@@ -48,11 +54,17 @@ void Node::SetName(const MCHAR* s) {
 
 Matrix3 Node::GetNodeTM(TimeValue t, Interval* valid) {
   if (parent_ == nullptr) return Matrix3();
-  Interval validity = FOREVER;
-  Matrix3 world = localTM_.Value(t, &validity) * parent_->GetNodeTM(t, &validity);
-  if (target_ != nullptr) world = LookAt(world.GetTrans(), target_->GetNodeTM(t, &validity).GetTrans());
-  if (valid != nullptr) *valid &= validity;
-  return world;
+  if (world_.edit != transformEdits || world_.time != t) {
+    Interval validity = FOREVER;
+    Matrix3 world = localTM_.Value(t, &validity) * parent_->GetNodeTM(t, &validity);
+    if (target_ != nullptr) world = LookAt(world.GetTrans(), target_->GetNodeTM(t, &validity).GetTrans());
+    world_.edit = transformEdits;
+    world_.time = t;
+    world_.tm = world;
+    world_.validity = validity;
+  }
+  if (valid != nullptr) *valid &= world_.validity;
+  return world_.tm;
 }
 
 void Node::SetNodeTM(TimeValue t, Matrix3& tm) {
@@ -63,6 +75,7 @@ void Node::SetNodeTM(TimeValue t, Matrix3& tm) {
   } else {
     localTM_.SetConstant(local);
   }
+  TransformsEdited();
   Send(NodeEvent::ControllerOtherEvent);
 }
 
@@ -98,6 +111,7 @@ void Node::AttachChild(INode* node, int keepTM) {
   // Keep the world transform at the current time: every key moves by the change of parent.
   const Matrix3 correction = oldParent * Inverse(GetNodeTM(now));
   child->localTM_.Transform([&correction](const Matrix3& key) { return key * correction; });
+  TransformsEdited();
 }
 
 void Node::Detach(TimeValue t, int keepTM) {
@@ -141,6 +155,7 @@ bool Node::LinkTo(Node& parent) {
   if (parent_ != nullptr) parent_->DropChild(*this);
   parent_ = &parent;
   parent.children_.push_back(this);
+  TransformsEdited();
   Send(NodeEvent::LinkChanged);
   return true;
 }
@@ -148,11 +163,13 @@ bool Node::LinkTo(Node& parent) {
 void Node::PlaceUnder(Node& parent) {
   parent_ = &parent;
   parent.children_.push_back(this);
+  TransformsEdited();
 }
 
 void Node::DropChild(Node& child) {
   children_.erase(std::remove(children_.begin(), children_.end(), &child), children_.end());
   if (child.parent_ == this) child.parent_ = nullptr;
+  TransformsEdited();
 }
 
 bool Node::IsInSubtreeOf(const Node& other) const {
@@ -164,11 +181,13 @@ bool Node::IsInSubtreeOf(const Node& other) const {
 
 void Node::SetLocalTM(const Matrix3& tm) {
   localTM_.SetConstant(tm);
+  TransformsEdited();
   Send(NodeEvent::ControllerOtherEvent);
 }
 
 void Node::AddLocalTMKey(TimeValue t, const Matrix3& tm) {
   localTM_.SetKey(t, tm);
+  TransformsEdited();
   Send(NodeEvent::ControllerOtherEvent);
 }
 
@@ -184,11 +203,13 @@ void Node::AddObjectOffsetKey(TimeValue t, const Matrix3& tm) {
 
 void Node::SetTarget(Node* target) {
   target_ = target;
+  TransformsEdited();
   Send(NodeEvent::ControllerOtherEvent);
 }
 
 void Node::ForgetTarget(const Node& target) {
   if (target_ == &target) target_ = nullptr;
+  TransformsEdited();
 }
 
 void Node::AddModifier(std::unique_ptr<Modifier> modifier) {

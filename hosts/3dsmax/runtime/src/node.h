@@ -11,6 +11,7 @@
 #include "object.h"
 
 // Standard library
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -86,20 +87,33 @@ class Node : public INode {
   void Send(NodeEvent event);
 
  private:
-  std::wstring name_;
-  DWORD handle_;
+  // The world transform last computed, with its validity; it stands while no transform, link or
+  // target in the scene has changed since (any such edit makes every node's copy stale).
+  struct WorldTM {
+    std::uint64_t edit = 0;
+    TimeValue time = 0;
+    Interval validity;
+    Matrix3 tm;
+  };
+  // Marks every node's world transform stale.
+  static void TransformsEdited();
+
+  // What a walk of the scene reads of every node comes first, close together.
   Node* parent_ = nullptr;
   std::vector<Node*> children_;
-  Layer* layer_ = nullptr;
-  Node* target_ = nullptr;
-  bool hidden_ = false;
-  DWORD wireColor_ = 0;
-  Mtl* material_ = nullptr;
   Object* object_ = nullptr;
   std::vector<std::unique_ptr<Modifier>> modifiers_;
+  Node* target_ = nullptr;
+  bool hidden_ = false;
+  WorldTM world_;
+  ObjectState state_;
+  std::wstring name_;
+  DWORD handle_;
+  Layer* layer_ = nullptr;
+  DWORD wireColor_ = 0;
+  Mtl* material_ = nullptr;
   Keyed<Matrix3> localTM_;
   Keyed<Matrix3> objectOffset_;
-  ObjectState state_;
 };
 
 }  // namespace hostrt

@@ -31,7 +31,7 @@ Scene::~Scene() { Clear(); }
 Node* Scene::Find(INode* node) const {
   if (node == nullptr) return nullptr;
   if (node == root_.get()) return root_.get();
-  for (const std::unique_ptr<Node>& candidate : nodes_) {
+  for (const NodeStore::Handle& candidate : nodes_) {
     if (node == candidate.get()) return candidate.get();
   }
   return nullptr;
@@ -51,14 +51,14 @@ Node* Scene::FindByName(const std::wstring& name) const {
 
 Node* Scene::FindByHandle(DWORD handle) const {
   if (root_->GetHandle() == handle) return root_.get();
-  for (const std::unique_ptr<Node>& node : nodes_) {
+  for (const NodeStore::Handle& node : nodes_) {
     if (node->GetHandle() == handle) return node.get();
   }
   return nullptr;
 }
 
 Node& Scene::CreateNode(std::wstring name, Node& parent) {
-  nodes_.push_back(std::make_unique<Node>(std::move(name), nextHandle_++));
+  nodes_.push_back(store_.Make(std::move(name), nextHandle_++));
   Node& node = *nodes_.back();
   // Placed without events: the node announces itself once, as Added.
   node.SetLayer(&DefaultLayer());
@@ -76,10 +76,10 @@ void Scene::DeleteNode(Node& node) {
   for (Node* child : children) root_->AttachChild(child, 1);
   if (node.GetLayer() != nullptr) node.GetLayer()->Remove(node);
   root_->ForgetTarget(node);
-  for (const std::unique_ptr<Node>& other : nodes_) other->ForgetTarget(node);
+  for (const NodeStore::Handle& other : nodes_) other->ForgetTarget(node);
   if (node.Parent() != nullptr) node.Parent()->DropChild(node);
   nodes_.erase(std::find_if(nodes_.begin(), nodes_.end(),
-                            [&node](const std::unique_ptr<Node>& candidate) { return candidate.get() == &node; }));
+                            [&node](const NodeStore::Handle& candidate) { return candidate.get() == &node; }));
   SendNodeEvent(NodeEvent::Deleted, key);
 }
 

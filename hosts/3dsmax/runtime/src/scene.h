@@ -6,6 +6,7 @@
 #include "layer.h"
 #include "layer_manager.h"
 #include "node.h"
+#include "node_store.h"
 
 // Host SDK
 #include "interval.h"
@@ -75,8 +76,10 @@ class Scene {
  private:
   void Clear();
 
+  // The store outlives every node it holds.
+  NodeStore store_;
   std::unique_ptr<Node> root_;
-  std::vector<std::unique_ptr<Node>> nodes_;
+  std::vector<NodeStore::Handle> nodes_;
   std::vector<std::unique_ptr<Layer>> layers_;
   std::vector<std::unique_ptr<Object>> objects_;
   LayerManager layerManager_;

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace qel {
@@ -48,6 +49,11 @@ class TriangleObject : public LightGeometry {
   void set_triangles(const int* data, std::size_t count);
   void set_normal_triangles(const int* data, std::size_t count);
   void set_uv_triangles(const std::vector<int>& uv_triangles);
+  // Take an array over without copying it (a converter builds its arrays and hands them on).
+  void set_vertices(std::vector<float>&& data) { vertices_ = std::move(data); }
+  void set_uvs(std::vector<float>&& data) { uvs_ = std::move(data); }
+  void set_normals(std::vector<float>&& data) { normals_ = std::move(data); }
+  void set_triangles(std::vector<int>&& data) { triangles_ = std::move(data); }
 
   void reserve_vertices(std::size_t count) { vertices_.reserve(count); }
   void reserve_triangles(std::size_t count) { triangles_.reserve(count); }

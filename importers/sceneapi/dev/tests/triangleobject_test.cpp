@@ -233,4 +233,24 @@ TEST(TriangleObject, MaterialFlagsAndMemorySize) {
   EXPECT_EQ(recorded.api.lines().back(), "end_object");
 }
 
+TEST(TriangleObject, ArraysHandedOverWriteLikeAddedOnes) {
+  qel::TriangleObject added("Quad");
+  fill_quad(added);
+  qel::TriangleObject handed("Quad");
+  std::vector<float> vertices = added.vertices();
+  const float* storage = vertices.data();
+  handed.set_vertices(std::move(vertices));
+  handed.set_triangles(std::vector<int>(added.triangles()));
+  handed.set_uvs(std::vector<float>(added.uvs()));
+  handed.set_normals(std::vector<float>(added.normals()));
+  EXPECT_EQ(handed.vertices().data(), storage);  // taken over, not copied
+  nodetest::RecordedScene first;
+  first.scene.add(added);
+  nodetest::RecordedScene second;
+  second.scene.add(handed);
+  EXPECT_EQ(second.api.lines(), first.api.lines());
+  EXPECT_EQ(second.api.find_parameter("normals")->values, first.api.find_parameter("normals")->values);
+  EXPECT_TRUE(handed.no_errors());
+}
+
 }  // namespace
