@@ -122,6 +122,7 @@ void Node::Detach(TimeValue t, int keepTM) {
 
 INode* Node::GetChildNode(int i) {
   if (i < 0 || i >= NumberOfChildren()) return nullptr;
+  if (i == 0) return firstChild_;
   return children_[static_cast<std::size_t>(i)];
 }
 
@@ -155,6 +156,7 @@ bool Node::LinkTo(Node& parent) {
   if (parent_ != nullptr) parent_->DropChild(*this);
   parent_ = &parent;
   parent.children_.push_back(this);
+  parent.ChildrenChanged();
   TransformsEdited();
   Send(NodeEvent::LinkChanged);
   return true;
@@ -163,11 +165,13 @@ bool Node::LinkTo(Node& parent) {
 void Node::PlaceUnder(Node& parent) {
   parent_ = &parent;
   parent.children_.push_back(this);
+  parent.ChildrenChanged();
   TransformsEdited();
 }
 
 void Node::DropChild(Node& child) {
   children_.erase(std::remove(children_.begin(), children_.end(), &child), children_.end());
+  ChildrenChanged();
   if (child.parent_ == this) child.parent_ = nullptr;
   TransformsEdited();
 }

@@ -95,12 +95,16 @@ class Node : public INode {
     Interval validity;
     Matrix3 tm;
   };
+  // Brings firstChild_ up to date after children_ changed.
+  void ChildrenChanged() { firstChild_ = children_.empty() ? nullptr : children_.front(); }
   // Marks every node's world transform stale.
   static void TransformsEdited();
 
   // What a walk of the scene reads of every node comes first, close together.
   Node* parent_ = nullptr;
   std::vector<Node*> children_;
+  // children_.front() kept beside the list: most nodes have one child, read without a trip to the list.
+  Node* firstChild_ = nullptr;
   Object* object_ = nullptr;
   std::vector<std::unique_ptr<Modifier>> modifiers_;
   Node* target_ = nullptr;
