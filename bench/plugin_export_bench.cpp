@@ -8,6 +8,7 @@
 #include "nyvexport_main.h"
 #include "sceneexporter.h"
 
+#include "allocation_counter.h"
 #include "bench_timing.h"
 #include "defaultrtmodule.h"
 #include "deformabletriangleanimation.h"
@@ -37,10 +38,7 @@
 #include <hostrt/materials_objects.h>
 #include <hostrt/scene_control.h>
 
-#include <malloc.h>
-
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -54,69 +52,6 @@
 #include <system_error>
 #include <utility>
 #include <vector>
-
-// Counting allocator, as in qelt_bench.cpp: while `counting` is on, the bytes asked for and the peak
-// of the bytes held.
-extern "C" {
-void* __libc_malloc(std::size_t size);
-void* __libc_calloc(std::size_t count, std::size_t size);
-void* __libc_realloc(void* pointer, std::size_t size);
-void __libc_free(void* pointer);
-}
-
-namespace {
-
-std::atomic<bool> counting{false};
-std::atomic<long long> allocated{0};
-std::atomic<long long> live{0};
-std::atomic<long long> peak{0};
-
-void note_allocation(void* pointer) {
-  if (pointer == nullptr || !counting.load(std::memory_order_relaxed)) return;
-  const auto size = static_cast<long long>(malloc_usable_size(pointer));
-  allocated += size;
-  const long long now = live += size;
-  long long high = peak.load();
-  while (now > high && !peak.compare_exchange_weak(high, now)) {
-  }
-}
-
-void note_release(void* pointer) {
-  if (pointer == nullptr || !counting.load(std::memory_order_relaxed)) return;
-  live -= static_cast<long long>(malloc_usable_size(pointer));
-}
-
-void start_counting() {
-  allocated = 0;
-  live = 0;
-  peak = 0;
-  counting = true;
-}
-
-}  // namespace
-
-extern "C" {
-void* malloc(std::size_t size) {
-  void* pointer = __libc_malloc(size);
-  note_allocation(pointer);
-  return pointer;
-}
-void* calloc(std::size_t count, std::size_t size) {
-  void* pointer = __libc_calloc(count, size);
-  note_allocation(pointer);
-  return pointer;
-}
-void* realloc(void* old, std::size_t size) {
-  note_release(old);
-  void* pointer = __libc_realloc(old, size);
-  note_allocation(pointer);
-  return pointer;
-}
-void free(void* pointer) {
-  note_release(pointer);
-  __libc_free(pointer);
-}
-}
 
 namespace {
 
@@ -363,11 +298,11 @@ void BM_ExportHierarchyAgainstDirectWrite(benchmark::State& state) {
   const std::string exported = qelbench::bench_path("qel_bench_hierarchy_export", ".nyv");
   const std::string direct = qelbench::bench_path("qel_bench_hierarchy_direct", ".nyv");
   // One untimed pair first, which also proves that both sides write the same file.
-  start_counting();
+  qelbench::start_counting();
   export_hierarchy(exported, options);
-  counting = false;
-  const long long export_peak = peak.load();
-  const long long export_allocated = allocated.load();
+  qelbench::stop_counting();
+  const long long export_peak = qelbench::peak_bytes();
+  const long long export_allocated = qelbench::allocated_bytes();
   write_hierarchy_directly(direct, nodes);
   std::string difference = compare_files(exported, direct);
   if (!difference.empty()) {
@@ -497,14 +432,14 @@ void BM_ExportMeshAgainstDirectWrite(benchmark::State& state) {
         SceneExporter exporter(GetCOREInterface(), hostrt::SceneRoot(), options, {});
         exporter.sink = std::make_unique<qel::LightFileFactory>(exported);
         exporter.wrapper = std::make_unique<qel::qelSceneapi_oo>(exporter.sink.get());
-        start_counting();
+        qelbench::start_counting();
         const auto start = std::chrono::steady_clock::now();
         exporter.ExportMesh(node);
         exporter.wrapper.reset();
         exporter.sink.reset();
         const double seconds = seconds_since(start);
-        counting = false;
-        export_peak = std::max(export_peak, peak.load());
+        qelbench::stop_counting();
+        export_peak = std::max(export_peak, qelbench::peak_bytes());
         return seconds;
       },
       [&] {
@@ -527,7 +462,6 @@ void BM_ExportMeshAgainstDirectWrite(benchmark::State& state) {
   if (!difference.empty()) state.SkipWithError(difference.c_str());
 }
 BENCHMARK(BM_ExportMeshAgainstDirectWrite)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(9);
-
 
 // --- The vertex-animated export of a mesh of 100,000 triangles over 100 frames ---
 
@@ -675,11 +609,11 @@ void BM_ExportDeformableAgainstQelTSave(benchmark::State& state) {
   };
 
   // One untimed export first, counting what it allocates; its file gives the direct side its arrays.
-  start_counting();
+  qelbench::start_counting();
   run_export();
-  counting = false;
-  const long long export_peak = peak.load();
-  const long long export_allocated = allocated.load();
+  qelbench::stop_counting();
+  const long long export_peak = qelbench::peak_bytes();
+  const long long export_allocated = qelbench::allocated_bytes();
   const std::vector<std::string> written = resources.mesh_files();
   if (written.size() != 1) {
     state.SkipWithError(("the export wrote " + std::to_string(written.size()) + " qelT files, not one").c_str());
@@ -708,10 +642,10 @@ void BM_ExportDeformableAgainstQelTSave(benchmark::State& state) {
     if (!saved) state.SkipWithError(("could not save " + direct_path).c_str());
     return seconds;
   };
-  start_counting();
+  qelbench::start_counting();
   save_directly();
-  counting = false;
-  const long long direct_peak = peak.load();
+  qelbench::stop_counting();
+  const long long direct_peak = qelbench::peak_bytes();
   const std::string difference = compare_files(exported, direct_path);
   if (!difference.empty()) {
     state.SkipWithError(difference.c_str());

@@ -3,78 +3,20 @@
 #include "meshrecord.h"
 #include "qeltfile.h"
 
+#include "allocation_counter.h"
 #include "bench_timing.h"
 
 #include <benchmark/benchmark.h>
 
-#include <malloc.h>
 #include <sys/resource.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
-
-// Counting allocator: malloc and friends forward to the C library's own and, while `counting` is
-// on, add up the bytes asked for and the peak of the bytes still held. operator new goes through
-// malloc, so it is counted too.
-extern "C" {
-void* __libc_malloc(std::size_t size);
-void* __libc_calloc(std::size_t count, std::size_t size);
-void* __libc_realloc(void* pointer, std::size_t size);
-void __libc_free(void* pointer);
-}
-
-namespace {
-
-std::atomic<bool> counting{false};
-std::atomic<long long> allocated{0};
-std::atomic<long long> live{0};
-std::atomic<long long> peak{0};
-
-void note_allocation(void* pointer) {
-  if (pointer == nullptr || !counting.load(std::memory_order_relaxed)) return;
-  const auto size = static_cast<long long>(malloc_usable_size(pointer));
-  allocated += size;
-  const long long now = live += size;
-  long long high = peak.load();
-  while (now > high && !peak.compare_exchange_weak(high, now)) {
-  }
-}
-
-void note_release(void* pointer) {
-  if (pointer == nullptr || !counting.load(std::memory_order_relaxed)) return;
-  live -= static_cast<long long>(malloc_usable_size(pointer));
-}
-
-}  // namespace
-
-extern "C" {
-void* malloc(std::size_t size) {
-  void* pointer = __libc_malloc(size);
-  note_allocation(pointer);
-  return pointer;
-}
-void* calloc(std::size_t count, std::size_t size) {
-  void* pointer = __libc_calloc(count, size);
-  note_allocation(pointer);
-  return pointer;
-}
-void* realloc(void* old, std::size_t size) {
-  note_release(old);
-  void* pointer = __libc_realloc(old, size);
-  note_allocation(pointer);
-  return pointer;
-}
-void free(void* pointer) {
-  note_release(pointer);
-  __libc_free(pointer);
-}
-}
 
 namespace {
 
@@ -174,17 +116,14 @@ void BM_SaveAnimatedQelT(benchmark::State& state) {
     // side a quarter of a second of freeing pages, the part of the time that varied most.
     std::remove(kSavePath.c_str());
     const long rss_before = max_rss_kib();
-    allocated = 0;
-    live = 0;
-    peak = 0;
-    counting = true;
+    qelbench::start_counting();
     const auto start = std::chrono::steady_clock::now();
     const bool ok = save_mesh_record(&m.record, kSavePath.c_str(), 0);
     const double seconds = seconds_since(start);
-    counting = false;
+    qelbench::stop_counting();
     if (!ok) state.SkipWithError("save_mesh_record failed");
-    save_peak = std::max(save_peak, peak.load());
-    save_allocated = std::max(save_allocated, allocated.load());
+    save_peak = std::max(save_peak, qelbench::peak_bytes());
+    save_allocated = std::max(save_allocated, qelbench::allocated_bytes());
     rss_growth = std::max(rss_growth, max_rss_kib() - rss_before);
     saves.push_back(seconds);
     state.SetIterationTime(seconds);

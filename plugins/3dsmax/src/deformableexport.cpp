@@ -4,6 +4,7 @@
 // Project
 #include "deformabletriangleanimation.h"
 #include "diffuse.h"
+#include "geometryfilter.h"
 #include "materialtable.h"
 #include "sceneexporter.h"
 #include "scopeexit.h"
@@ -24,13 +25,6 @@
 // Standard library
 #include <map>
 #include <utility>
-
-namespace {
-
-constexpr Class_ID kBoneObjectClass(0x28BF6E8D, 0x2ECCA840);
-constexpr Class_ID kAlwaysSkippedClass(0x608B1C8F, 0x2F0B0D2D);
-
-}  // namespace
 
 bool SceneExporter::ExportDeformable(INode* node) {
   if (!IsChanged(node)) {
@@ -66,7 +60,7 @@ std::vector<std::shared_ptr<qel::LightNode>> DeformableExporter::Export() {
       continue;
     }
     const Class_ID classId = object->ClassID();
-    if ((!options->bones && classId == kBoneObjectClass) || classId == kAlwaysSkippedClass) {
+    if (IsFilteredGeometryClass(classId, options->bones)) {
       continue;
     }
     object = node->EvalWorldState(t, TRUE).obj;

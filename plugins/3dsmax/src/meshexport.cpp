@@ -5,6 +5,7 @@
 
 // Project
 #include "conversions.h"
+#include "geometryfilter.h"
 #include "materialtable.h"
 #include "scopeexit.h"
 #include "slotmesh.h"
@@ -18,13 +19,6 @@
 #include <object.h>
 #include <plugapi.h>
 #include <triobj.h>
-
-namespace {
-
-constexpr Class_ID kBoneObjectClass(0x28BF6E8D, 0x2ECCA840);
-constexpr Class_ID kAlwaysSkippedClass(0x608B1C8F, 0x2F0B0D2D);
-
-}  // namespace
 
 bool SceneExporter::ExportMesh(INode* node) {
   if (!IsChanged(node)) {
@@ -40,7 +34,7 @@ bool SceneExporter::ExportMesh(INode* node) {
   object->GetWorldBoundBox(time, node, nullptr, box);
   sceneBounds += box;
   const Class_ID classId = object->ClassID();
-  if ((!options->bones && classId == kBoneObjectClass) || classId == kAlwaysSkippedClass) {
+  if (IsFilteredGeometryClass(classId, options->bones)) {
     return false;
   }
   bool deleteIt = false;
