@@ -3,6 +3,7 @@
 
 // Project
 #include "hostrt/materials_objects.h"
+#include "png_pixels.h"
 #include "scratch_folder.h"
 
 // Host SDK
@@ -11,36 +12,19 @@
 
 // Third-party
 #include <gtest/gtest.h>
-#include <png.h>
 
 // Standard library
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
 
 namespace {
 
-std::wstring Wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
+using qeltest::DecodePng;
 
-// The pixels of a PNG file as 8-bit RGBA, decoded by libpng; empty when it cannot be read.
-std::vector<std::uint8_t> DecodePng(const std::string& path, int& width, int& height) {
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  std::vector<std::uint8_t> pixels;
-  if (png_image_begin_read_from_file(&image, path.c_str())) {
-    image.format = PNG_FORMAT_RGBA;
-    pixels.resize(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) pixels.clear();
-  }
-  width = static_cast<int>(image.width);
-  height = static_cast<int>(image.height);
-  png_image_free(&image);
-  return pixels;
-}
+std::wstring Wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
 
 class GeometryMaterials : public ::testing::Test {
  protected:

@@ -13,7 +13,7 @@ function(geometry_tests_add_version year release)
   set(target geometry_tests${year})
   add_executable(${target} ${geometry_test_sources})
   qel_target_warnings(${target})
-  target_link_libraries(${target} PRIVATE maxhostcontrol${year} qeltestfixtures PNG::PNG GTest::gtest GTest::gtest_main)
+  target_link_libraries(${target} PRIVATE maxhostcontrol${year} qeltestfixtures qeltestpng GTest::gtest GTest::gtest_main)
   gtest_discover_tests(${target} TEST_PREFIX "${year}." DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()
 

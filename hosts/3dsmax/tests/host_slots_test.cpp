@@ -4,6 +4,8 @@
 #include "gup.h"
 #include "plugapi.h"
 
+#include "vtable_entry.h"
+
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
@@ -12,20 +14,11 @@
 
 namespace {
 
-#if defined(__GXX_ABI_VERSION)
-constexpr bool kItaniumAbi = true;
-#else
-constexpr bool kItaniumAbi = false;
-#endif
+using qeltest::kItaniumAbi;
 
-// On the Itanium C++ ABI a pointer to a virtual member function holds 1 + the byte offset of its
-// vtable entry; a virtual destructor takes two entries.
 template <typename Member>
 std::uintptr_t Entry(Member member) {
-  static_assert(sizeof(Member) == 2 * sizeof(std::uintptr_t), "member pointers are two words");
-  std::uintptr_t words[2];
-  std::memcpy(words, &member, sizeof words);
-  return (words[0] - 1) / sizeof(void*);
+  return qeltest::VtableEntry(member);
 }
 
 struct Slot {

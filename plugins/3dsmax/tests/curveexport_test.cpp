@@ -13,7 +13,7 @@
 #include "iparamb2.h"
 #include "splshape.h"
 
-// Host stand-in control
+// Host control (scenes built in code)
 #include <hostrt/custattrib_control.h>
 #include <hostrt/geometry_objects.h>
 #include <hostrt/hair_control.h>

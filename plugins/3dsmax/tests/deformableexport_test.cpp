@@ -17,7 +17,7 @@
 #include <maxapi.h>
 #include <triobj.h>
 
-// Host stand-in control
+// Host control (scenes built in code)
 #include <hostrt/geometry_objects.h>
 #include <hostrt/materials_objects.h>
 #include <hostrt/progress.h>

@@ -4,7 +4,7 @@
 #include "lightcolor.h"
 #include "plugin_fixture.h"
 
-// Host stand-in control
+// Host control (scenes built in code)
 #include <hostrt/lights_control.h>
 
 // Third party

@@ -7,7 +7,7 @@
 #include "scene_capture.h"
 #include "sceneexporter.h"
 
-// Host stand-in control
+// Host control (scenes built in code)
 #include <hostrt/folders.h>
 #include <hostrt/lights_control.h>
 #include <hostrt/materials_objects.h>

@@ -8,7 +8,7 @@
 #include "scene_capture.h"
 #include "triangleobject.h"
 
-// Host stand-in control
+// Host control (scenes built in code)
 #include <hostrt/lights_control.h>
 
 // Third party

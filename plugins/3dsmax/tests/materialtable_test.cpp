@@ -6,6 +6,7 @@
 // Project
 #include "lightfilefactory.h"
 #include "plugin_fixture.h"
+#include "png_pixels.h"
 #include "qelsceneapi_oo.h"
 #include "scoped_environment.h"
 #include "smartmaterial.h"
@@ -17,21 +18,21 @@
 #include <inode.h>
 #include <mesh.h>
 
-// Host stand-in control
+// Host control (scenes built in code)
 #include <hostrt/geometry_objects.h>
 #include <hostrt/materials_objects.h>
 
 // Third party
 #include <gtest/gtest.h>
-#include <png.h>
 
 // Standard library
-#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
 
 namespace {
+
+using qeltest::DecodePng;
 
 using hostrt::MeshDescription;
 
@@ -46,22 +47,6 @@ MeshDescription Faces(const std::vector<int>& ids) {
   }
   d.maps.push_back(map);
   return d;
-}
-
-std::vector<std::uint8_t> DecodePng(const std::string& path, int& width, int& height) {
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  std::vector<std::uint8_t> pixels;
-  if (png_image_begin_read_from_file(&image, path.c_str())) {
-    image.format = PNG_FORMAT_RGBA;
-    pixels.resize(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) pixels.clear();
-  }
-  width = static_cast<int>(image.width);
-  height = static_cast<int>(image.height);
-  png_image_free(&image);
-  return pixels;
 }
 
 class MaterialTableTest : public PluginFixture {

@@ -18,7 +18,7 @@
 #include <inode.h>
 #include <mesh.h>
 
-// Host stand-in control
+// Host control (scenes built in code)
 #include <hostrt/geometry_objects.h>
 #include <hostrt/materials_objects.h>
 

@@ -17,7 +17,7 @@
 #include <maxapi.h>
 #include <notify.h>
 
-// Host stand-in control
+// Host control (scenes built in code)
 #include <hostrt/actions.h>
 #include <hostrt/folders.h>
 #include <hostrt/menus.h>

@@ -11,7 +11,7 @@
 #include <actiontable.h>
 #include <plugapi.h>
 
-// Host stand-in control
+// Host control (scenes built in code)
 #include <hostrt/actions.h>
 
 // Third party

@@ -8,7 +8,7 @@
 #include "plugin_fixture.h"
 #include "resource.h"
 
-// Host stand-in control
+// Host control (scenes built in code)
 #include <hostrt/folders.h>
 #include <qelplatformui_user.h>
 

@@ -9,7 +9,7 @@
 #include <maxapi.h>
 #include <windows.h>
 
-// Host stand-in control
+// Host control (scenes built in code)
 #include <hostrt/folders.h>
 #include <hostrt/progress.h>
 #include <hostrt/reset.h>

@@ -14,7 +14,7 @@
 // Third party
 #include <gtest/gtest.h>
 
-// Host stand-in control
+// Host control (scenes built in code)
 #include <hostrt/scene_control.h>
 
 // Standard library

@@ -1,4 +1,4 @@
-// The render script is run by Python against a recording stand-in of the renderer's module: it
+// The render script is run by Python against a recording double of the renderer's module: it
 // must import exactly the frame files that exist and render each frame to its five-digit name.
 
 // Own header
@@ -20,7 +20,7 @@
 
 namespace {
 
-// The stand-in module: answers the dialog, records imports (with whether the file exists) and
+// The recording module: answers the dialog, records imports (with whether the file exists) and
 // renders as hexadecimal file-name bytes, one call per line. The script's path comes in a file, so
 // that no shell ever reads it.
 const char* const kDriver = R"PY(

@@ -19,7 +19,7 @@
 #include <plugapi.h>
 #include <units.h>
 
-// Host stand-in control
+// Host control (scenes built in code)
 #include <hostrt/geometry_objects.h>
 #include <hostrt/lights_control.h>
 #include <hostrt/progress.h>

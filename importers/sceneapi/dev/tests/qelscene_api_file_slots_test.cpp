@@ -2,6 +2,8 @@
 // fixed-seed sequence of arbitrary calls with arbitrary and null arguments.
 #include "qelscene_api_file.h"
 
+#include "vtable_entry.h"
+
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -16,20 +18,12 @@
 
 namespace {
 
-#if defined(__GXX_ABI_VERSION)
-constexpr bool kItaniumAbi = true;
-#else
-constexpr bool kItaniumAbi = false;
-#endif
+using qeltest::kItaniumAbi;
 
-// On the Itanium C++ ABI a pointer to a virtual member function holds 1 + the byte offset of its
-// vtable entry. The virtual destructor takes entries 0 and 1, so slot k (k >= 1) is entry k + 1.
+// The virtual destructor takes entries 0 and 1, so slot k (k >= 1) is entry k + 1.
 template <typename Member>
 std::uintptr_t vtable_entry(Member member) {
-  static_assert(sizeof(Member) == 2 * sizeof(std::uintptr_t), "member pointers are two words");
-  std::uintptr_t words[2];
-  std::memcpy(words, &member, sizeof words);
-  return (words[0] - 1) / sizeof(void*);
+  return qeltest::VtableEntry(member);
 }
 
 TEST(WriterSlots, SlotOrderIsTheBinaryContract) {
