@@ -425,11 +425,14 @@ void BM_ExportMeshAgainstDirectWrite(benchmark::State& state) {
   const std::string exported = host.dir.file("mesh.nyv");
   const std::string direct = host.dir.file("direct.nyv");
   long long export_peak = 0;
+  // One exporter for every run, as one export converts mesh after mesh: the first run is its first
+  // mesh (first_ms), which also pays for the pages of the working memory; the later ones find it.
+  SceneExporter exporter(GetCOREInterface(), hostrt::SceneRoot(), options, {});
+  std::vector<double> runs;
   const Totals totals = run_pairs(
       state,
       [&] {
         std::remove(exported.c_str());
-        SceneExporter exporter(GetCOREInterface(), hostrt::SceneRoot(), options, {});
         exporter.sink = std::make_unique<qel::LightFileFactory>(exported);
         exporter.wrapper = std::make_unique<qel::qelSceneapi_oo>(exporter.sink.get());
         qelbench::start_counting();
@@ -440,6 +443,7 @@ void BM_ExportMeshAgainstDirectWrite(benchmark::State& state) {
         const double seconds = seconds_since(start);
         qelbench::stop_counting();
         export_peak = std::max(export_peak, qelbench::peak_bytes());
+        runs.push_back(seconds);
         return seconds;
       },
       [&] {
@@ -453,6 +457,7 @@ void BM_ExportMeshAgainstDirectWrite(benchmark::State& state) {
         return seconds_since(start);
       });
   totals.report(state);
+  if (!runs.empty()) state.counters["first_ms"] = 1000.0 * runs.front();
   state.counters["arrays_MB"] = output_array_bytes(*object) / 1e6;
   state.counters["export_peak_MB"] = static_cast<double>(export_peak) / 1e6;
   state.counters["peak_to_arrays"] = static_cast<double>(export_peak) / output_array_bytes(*object);

@@ -50,6 +50,9 @@ std::vector<std::shared_ptr<qel::LightNode>> DeformableExporter::Export() {
   const float duration = range.FrameCount() * 33.0f * 0.001f;
   int counter = 0;
   const TimeValue step = range.ticksPerFrame > 0 ? range.ticksPerFrame : 1;
+  VertexNormalPool pool;
+  std::vector<VertexNormalSet> normals;
+  WeldTable weldTable(0);
   for (TimeValue t = range.start; t <= range.end; t += step) {
     if (ip != nullptr && ip->GetCancel()) {
       break;
@@ -87,9 +90,9 @@ std::vector<std::shared_ptr<qel::LightNode>> DeformableExporter::Export() {
       continue;
     }
     std::unique_ptr<MaterialTable> table = CreateMaterialTable(mesh, node, t);
-    VertexNormalPool pool;
-    std::vector<VertexNormalSet> normals = ComputeVertexNormals(mesh, pool);
-    WeldTable weldTable(static_cast<std::uint32_t>(mesh.getNumVerts()));
+    // The frames share the storage of the normals and the weld lists.
+    ComputeVertexNormals(mesh, pool, normals);
+    weldTable.Reset(static_cast<std::uint32_t>(mesh.getNumVerts()));
     const Matrix3 transform = node->GetObjTMAfterWSM(t) * Inverse(node->GetNodeTM(t));
     for (std::uint32_t slot = 0; slot < table->SlotCount(); ++slot) {
       std::shared_ptr<qel::TriangleObject> slotMesh =

@@ -7,6 +7,7 @@
 #include "conversions.h"
 #include "geometryfilter.h"
 #include "materialtable.h"
+#include "meshscratch.h"
 #include "scopeexit.h"
 #include "slotmesh.h"
 #include "triangleobject.h"
@@ -52,10 +53,14 @@ bool SceneExporter::ExportMesh(INode* node) {
   if (mesh.getNumVerts() < 1 || mesh.getNumFaces() < 1) {
     return false;
   }
-  WeldTable weldTable(static_cast<std::uint32_t>(mesh.getNumVerts()));
+  if (!meshScratch) {
+    meshScratch = std::make_unique<MeshScratch>();
+  }
+  WeldTable& weldTable = meshScratch->weldTable;
+  weldTable.Reset(static_cast<std::uint32_t>(mesh.getNumVerts()));
   std::unique_ptr<MaterialTable> table = CreateMaterialTable(mesh, node, time);
-  VertexNormalPool pool;
-  std::vector<VertexNormalSet> normals = ComputeVertexNormals(mesh, pool);
+  std::vector<VertexNormalSet>& normals = meshScratch->normalSets;
+  ComputeVertexNormals(mesh, meshScratch->normalPool, normals);
   for (std::uint32_t slot = 0; slot < table->SlotCount(); ++slot) {
     if (!ExportMeshPart(node, mesh, weldTable, static_cast<int>(slot), normals, *table)) {
       break;
@@ -99,7 +104,8 @@ bool SceneExporter::ExportMeshPart(INode* node, Mesh& mesh, WeldTable& weldTable
                                    std::vector<VertexNormalSet>& normals, MaterialTable& table) {
   qel::TriangleObject part(ToNarrow(node->GetName()));
   const Matrix3 tm = node->GetObjTMAfterWSM(range.time) * Inverse(node->GetNodeTM(range.time));
-  const int counter = WeldSlot(mesh, slot, table, weldTable, normals, tm, part);
+  SlotArrays* storage = meshScratch ? &meshScratch->arrays : nullptr;
+  const int counter = WeldSlot(mesh, slot, table, weldTable, normals, tm, part, storage);
   if (counter < 0) {
     weldTable.Clear();
     return false;
@@ -110,6 +116,12 @@ bool SceneExporter::ExportMeshPart(INode* node, Mesh& mesh, WeldTable& weldTable
     }
     if (wrapper) {
       part.write(*wrapper);
+    }
+    if (storage != nullptr) {
+      storage->vertices = part.take_vertices();
+      storage->normals = part.take_normals();
+      storage->uvs = part.take_uvs();
+      storage->triangles = part.take_triangles();
     }
   }
   weldTable.Clear();

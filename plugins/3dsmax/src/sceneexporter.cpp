@@ -3,6 +3,7 @@
 
 // Project
 #include "lightexporter.h"
+#include "meshscratch.h"
 #include "renderframesscript.h"
 #include "scopeexit.h"
 

@@ -23,6 +23,7 @@
 class LightExporter;
 class MaterialTable;
 class Mesh;
+struct MeshScratch;
 class TriObject;
 class VertexNormalSet;
 class WeldTable;
@@ -89,6 +90,8 @@ class SceneExporter {
   std::shared_ptr<Qel::Options> options;
   std::set<INode*> changedNodes;
   std::unique_ptr<LightExporter> lightExporter;
+  // Made with the first mesh and kept for the later ones.
+  std::unique_ptr<MeshScratch> meshScratch;
   Box3 sceneBounds;
   bool animation = false;
   bool update = false;

@@ -4,6 +4,7 @@
 // Project
 #include "materialtable.h"
 #include "triangleobject.h"
+#include "unitvector.h"
 #include "vertexnormals.h"
 #include "weldtable.h"
 
@@ -106,10 +107,45 @@ class SlotUvs {
   int faceCount = 0;
 };
 
+// The part's transform as the host applies it, inline: a point is p * tm (the rotation rows,
+// then the translation added), a normal tm's VectorTransform of it, normalised.
+class PartTransform {
+ public:
+  explicit PartTransform(const Matrix3& tm) : r0(tm.GetRow(0)), r1(tm.GetRow(1)), r2(tm.GetRow(2)), r3(tm.GetRow(3)) {}
+
+  Point3 Point(const Point3& p) const {
+    return Point3(p.x * r0.x + p.y * r1.x + p.z * r2.x + r3.x, p.x * r0.y + p.y * r1.y + p.z * r2.y + r3.y,
+                  p.x * r0.z + p.y * r1.z + p.z * r2.z + r3.z);
+  }
+
+  Point3 Normal(const Point3& n) const {
+    return UnitVector(Point3(n.x * r0.x + n.y * r1.x + n.z * r2.x, n.x * r0.y + n.y * r1.y + n.z * r2.y,
+                             n.x * r0.z + n.y * r1.z + n.z * r2.z));
+  }
+
+ private:
+  Point3 r0;
+  Point3 r1;
+  Point3 r2;
+  Point3 r3;
+};
+
+// An empty vector with the storage's capacity, or a new one.
+template <typename T>
+std::vector<T> Emptied(std::vector<T>* storage) {
+  if (storage == nullptr) {
+    return std::vector<T>();
+  }
+  std::vector<T> out = std::move(*storage);
+  out.clear();
+  return out;
+}
+
 }  // namespace
 
 int WeldSlot(Mesh& mesh, int slot, const MaterialTable& table, WeldTable& weldTable,
-             const std::vector<VertexNormalSet>& normals, const Matrix3& tm, qel::TriangleObject& target) {
+             const std::vector<VertexNormalSet>& normals, const Matrix3& tm, qel::TriangleObject& target,
+             SlotArrays* storage) {
   if (!SlotIsMapped(table, slot)) {
     return -1;
   }
@@ -119,10 +155,13 @@ int WeldSlot(Mesh& mesh, int slot, const MaterialTable& table, WeldTable& weldTa
     return 0;
   }
   SlotFilter inSlot(table, slot);
-  std::size_t slotFaces = 0;
-  for (int f = 0; f < numFaces; ++f) {
-    if (inSlot.Contains(mesh.faces[f]) && InMesh(mesh.faces[f], numVerts)) {
-      ++slotFaces;
+  // With one slot every face belongs to it, so the face count bounds the part without a count.
+  std::size_t slotFaces = table.SlotCount() == 1 ? static_cast<std::size_t>(std::max(numFaces, 0)) : 0;
+  if (table.SlotCount() != 1) {
+    for (int f = 0; f < numFaces; ++f) {
+      if (inSlot.Contains(mesh.faces[f]) && InMesh(mesh.faces[f], numVerts)) {
+        ++slotFaces;
+      }
     }
   }
   if (slotFaces == 0) {
@@ -133,10 +172,11 @@ int WeldSlot(Mesh& mesh, int slot, const MaterialTable& table, WeldTable& weldTa
   // At most one output vertex per corner; most meshes weld to about one per source vertex. The
   // arrays are built here and handed over whole.
   const std::size_t expectedVerts = std::min<std::size_t>(numVerts, 3 * slotFaces);
-  std::vector<int> triangles;
-  std::vector<float> vertices;
-  std::vector<float> outNormals;
-  std::vector<float> outUvs;
+  std::vector<int> triangles = Emptied(storage != nullptr ? &storage->triangles : nullptr);
+  std::vector<float> vertices = Emptied(storage != nullptr ? &storage->vertices : nullptr);
+  std::vector<float> outNormals = Emptied(storage != nullptr ? &storage->normals : nullptr);
+  std::vector<float> outUvs = Emptied(storage != nullptr ? &storage->uvs : nullptr);
+  const PartTransform transform(tm);
   triangles.reserve(3 * slotFaces);
   vertices.reserve(3 * expectedVerts);
   outNormals.reserve(3 * expectedVerts);
@@ -185,8 +225,8 @@ int WeldSlot(Mesh& mesh, int slot, const MaterialTable& table, WeldTable& weldTa
         }
         candidate.index = counter++;
         match = weldTable.Link(v, tail, candidate);
-        const Point3 p = mesh.verts[v] * tm;
-        const Point3 n = tm.VectorTransform(candidate.normal).Normalize();
+        const Point3 p = transform.Point(mesh.verts[v]);
+        const Point3 n = transform.Normal(candidate.normal);
         vertices.push_back(p.x);
         vertices.push_back(p.y);
         vertices.push_back(p.z);
@@ -200,6 +240,16 @@ int WeldSlot(Mesh& mesh, int slot, const MaterialTable& table, WeldTable& weldTa
       }
       triangles.push_back(weldTable.Node(match).index);
     }
+  }
+  if (counter == 0) {
+    // Every face lay outside the mesh: the target stays as it was, the storage keeps its arrays.
+    if (storage != nullptr) {
+      storage->vertices = std::move(vertices);
+      storage->normals = std::move(outNormals);
+      storage->uvs = std::move(outUvs);
+      storage->triangles = std::move(triangles);
+    }
+    return 0;
   }
   target.set_vertices(std::move(vertices));
   target.set_normals(std::move(outNormals));

@@ -14,6 +14,14 @@ class Mesh;
 class VertexNormalSet;
 class WeldTable;
 
+// The storage of a part's output arrays, taken back from a written part for the next one.
+struct SlotArrays {
+  std::vector<float> vertices;
+  std::vector<float> normals;
+  std::vector<float> uvs;
+  std::vector<int> triangles;
+};
+
 // Gives target (replacing its vertices, normals, uvs and triangles) the faces whose material id
 // (modulo the slot count) maps to slot: face corners of one source vertex share an output vertex
 // when their normals (and, with texture coordinates, their u and v) agree within NearZero;
@@ -21,6 +29,8 @@ class WeldTable;
 // record (diffuse, else opacity, else bump) when the mesh has its map vertices and faces. Returns
 // the number of output vertices, or -1 when no material id maps to the slot (target is then left
 // as it was, as it is when no face belongs to the slot). The weld table is left filled; faces with
-// an index outside the mesh are skipped.
+// an index outside the mesh are skipped. With storage, target's arrays are built in the storage's
+// vectors (emptied first), which are then left empty.
 int WeldSlot(Mesh& mesh, int slot, const MaterialTable& table, WeldTable& weldTable,
-             const std::vector<VertexNormalSet>& normals, const Matrix3& tm, qel::TriangleObject& target);
+             const std::vector<VertexNormalSet>& normals, const Matrix3& tm, qel::TriangleObject& target,
+             SlotArrays* storage = nullptr);

@@ -1,6 +1,10 @@
 // Own header
 #include "vertexnormals.h"
 
+// Project
+#include "arccosine.h"
+#include "unitvector.h"
+
 // Host SDK
 #include <MeshNormalSpec.h>
 #include <mesh.h>
@@ -8,11 +12,17 @@
 // Standard library
 #include <algorithm>
 #include <cmath>
+#include <limits>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define VERTEXNORMALS_SSE2 1
+#endif
 
 namespace {
 
 // acos of the dot product of two unit directions, clamped to [-1, 1].
-float AngleOfUnits(float dot) { return std::acos(std::clamp(dot, -1.0f, 1.0f)); }
+float AngleOfUnits(float dot) { return ArcCosine(std::clamp(dot, -1.0f, 1.0f)); }
 
 bool FaceInMesh(const Face& face, DWORD numVerts) {
   return face.v[0] < numVerts && face.v[1] < numVerts && face.v[2] < numVerts;
@@ -30,83 +40,181 @@ bool IsExplicit(MeshNormalSpec* spec, int face, int corner) {
 // How a face corner contributes to its vertex's normal.
 enum class CornerKind : unsigned char { kAngle, kZeroWeight, kExplicit, kCornerAngle };
 
-// The faces of a mesh are weighed in batches: first every corner's clamped cosine, then the arc
-// cosines in one run, then the sums in face order. The cosines come from the face's edges
-// a = P1 - P0, b = P2 - P1, c = P0 - P2, each measured and normalised once: a corner's second edge
-// is the negated edge of another corner, so its dot product is the negated one of the shared unit
-// edges, the same value as in CornerAngle (only a zero may change its sign, which acos does not
-// see). Faces with an edge length that is not finite go through CornerAngle itself.
+// The faces of a mesh are weighed in batches: first every face's normal and the clamped cosines of
+// its corners, four faces at a time where the processor has SIMD registers, then the arc cosines in
+// one run, then the sums in face order. The cosines come from the face's edges a = P1 - P0,
+// b = P2 - P1, c = P0 - P2, each measured and normalised once: a corner's second edge is the negated
+// edge of another corner, so its dot product is the negated one of the shared unit edges, the same
+// value as in CornerAngle (only a zero may change its sign, which acos does not see). Every lane
+// performs the scalar operations in the scalar order, so both forms give the same bits. Faces with
+// an edge length that is not finite go through CornerAngle itself.
 class CornerWeights {
  public:
   static constexpr int kFaces = 256;
 
   // Adds face f, whose vertices must lie inside the mesh.
-  void Add(const Mesh& mesh, MeshNormalSpec* spec, int f);
+  void Add(int f) { faces[count++] = f; }
   bool Full() const { return count == kFaces; }
-  // Turns the cosines into angles; then the batch is read with FaceIndex, Kind, Normal and Weight.
-  void Resolve(const Mesh& mesh);
+  // Computes the normals, kinds and angles of the faces added; then the batch is read with
+  // FaceIndex, Kind, Normal and Weight.
+  void Resolve(const Mesh& mesh, MeshNormalSpec* spec);
   int Count() const { return count; }
   int FaceIndex(int i) const { return faces[i]; }
-  const Point3& Normal(int i) const { return normals[i]; }
+  Point3 Normal(int i) const { return Point3(nx[i], ny[i], nz[i]); }
   CornerKind Kind(int i, int corner) const { return kinds[3 * i + corner]; }
-  float Weight(int i, int corner) const { return weights[3 * i + corner]; }
+  float Weight(int i, int corner) const { return weights[corner][i]; }
   void Restart() { count = 0; }
 
  private:
+  // Face i's normal, the clamped cosines of its corners, and whether its edges have a length that
+  // is finite and which are zero (bit 0: a, 1: b, 2: c; bit 3: all finite).
+  void Scalar(int i);
+#ifdef VERTEXNORMALS_SSE2
+  void FourFaces(int i);
+#endif
+
   int count = 0;
   int faces[kFaces];
-  Point3 normals[kFaces];
+  // The edges a, b and c of each face, one array per coordinate.
+  float ax[kFaces], ay[kFaces], az[kFaces];
+  float bx[kFaces], by[kFaces], bz[kFaces];
+  float cx[kFaces], cy[kFaces], cz[kFaces];
+  // Not normalised: its length is twice the face's area, which weights the contribution.
+  float nx[kFaces], ny[kFaces], nz[kFaces];
+  unsigned char edges[kFaces];
   CornerKind kinds[3 * kFaces];
-  float weights[3 * kFaces];  // the clamped cosine until Resolve, then the angle
+  float weights[3][kFaces];  // per corner: the clamped cosine, then the angle
 };
 
-void CornerWeights::Add(const Mesh& mesh, MeshNormalSpec* spec, int f) {
-  const Face& face = mesh.faces[f];
-  const Point3& p0 = mesh.verts[face.v[0]];
-  const Point3& p1 = mesh.verts[face.v[1]];
-  const Point3& p2 = mesh.verts[face.v[2]];
-  const Point3 a = p1 - p0;
-  const Point3 b = p2 - p1;
-  const Point3 c = p0 - p2;
-  // Not normalised: its length is twice the face's area, which weights the contribution.
-  normals[count] = CrossProd(a, b);
-  faces[count] = f;
+constexpr unsigned char kFinite = 8;
+
+void CornerWeights::Scalar(int i) {
+  const Point3 a(ax[i], ay[i], az[i]);
+  const Point3 b(bx[i], by[i], bz[i]);
+  const Point3 c(cx[i], cy[i], cz[i]);
+  const Point3 n = CrossProd(a, b);
+  nx[i] = n.x;
+  ny[i] = n.y;
+  nz[i] = n.z;
   const float la = a.FLength();
   const float lb = b.FLength();
   const float lc = c.FLength();
-  CornerKind* kind = kinds + 3 * count;
-  float* cosine = weights + 3 * count;
-  ++count;
-  if (!(std::isfinite(la) && std::isfinite(lb) && std::isfinite(lc))) {
-    for (int corner = 0; corner < 3; ++corner) {
-      kind[corner] = IsExplicit(spec, f, corner) ? CornerKind::kExplicit : CornerKind::kCornerAngle;
-    }
-    return;
-  }
   const Point3 ua = la != 0.0f ? a / la : a;
   const Point3 ub = lb != 0.0f ? b / lb : b;
   const Point3 uc = lc != 0.0f ? c / lc : c;
-  cosine[0] = std::clamp(-DotProd(ua, uc), -1.0f, 1.0f);
-  cosine[1] = std::clamp(-DotProd(ub, ua), -1.0f, 1.0f);
-  cosine[2] = std::clamp(-DotProd(uc, ub), -1.0f, 1.0f);
-  const bool zero[3] = {la == 0.0f || lc == 0.0f, lb == 0.0f || la == 0.0f, lc == 0.0f || lb == 0.0f};
-  for (int corner = 0; corner < 3; ++corner) {
-    if (IsExplicit(spec, f, corner)) {
-      kind[corner] = CornerKind::kExplicit;
-    } else {
-      kind[corner] = zero[corner] ? CornerKind::kZeroWeight : CornerKind::kAngle;
-    }
-  }
+  weights[0][i] = std::clamp(-DotProd(ua, uc), -1.0f, 1.0f);
+  weights[1][i] = std::clamp(-DotProd(ub, ua), -1.0f, 1.0f);
+  weights[2][i] = std::clamp(-DotProd(uc, ub), -1.0f, 1.0f);
+  const bool finite = std::isfinite(la) && std::isfinite(lb) && std::isfinite(lc);
+  edges[i] = static_cast<unsigned char>((la == 0.0f ? 1 : 0) | (lb == 0.0f ? 2 : 0) | (lc == 0.0f ? 4 : 0) |
+                                        (finite ? kFinite : 0));
 }
 
-void CornerWeights::Resolve(const Mesh& mesh) {
-  for (int i = 0; i < 3 * count; ++i) {
-    if (kinds[i] == CornerKind::kAngle) {
-      weights[i] = std::acos(weights[i]);
-    } else if (kinds[i] == CornerKind::kZeroWeight) {
-      weights[i] = 0.0f;
-    } else if (kinds[i] == CornerKind::kCornerAngle) {
-      weights[i] = CornerAngle(mesh, faces[i / 3], i % 3);
+#ifdef VERTEXNORMALS_SSE2
+namespace sse {
+
+__m128 Length(__m128 x, __m128 y, __m128 z) {
+  return _mm_sqrt_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(x, x), _mm_mul_ps(y, y)), _mm_mul_ps(z, z)));
+}
+
+// l != 0 ? v / l : v
+__m128 Divided(__m128 v, __m128 l, __m128 zero) {
+  return _mm_or_ps(_mm_and_ps(zero, v), _mm_andnot_ps(zero, _mm_div_ps(v, l)));
+}
+
+// std::clamp(-(p . q), -1, 1): a NaN stays NaN, as in the scalar form.
+__m128 ClampedNegatedDot(__m128 px, __m128 py, __m128 pz, __m128 qx, __m128 qy, __m128 qz) {
+  const __m128 dot = _mm_add_ps(_mm_add_ps(_mm_mul_ps(px, qx), _mm_mul_ps(py, qy)), _mm_mul_ps(pz, qz));
+  const __m128 v = _mm_xor_ps(dot, _mm_set1_ps(-0.0f));
+  const __m128 lo = _mm_set1_ps(-1.0f);
+  const __m128 hi = _mm_set1_ps(1.0f);
+  const __m128 below = _mm_cmplt_ps(v, lo);
+  const __m128 above = _mm_cmplt_ps(hi, v);
+  const __m128 upper = _mm_or_ps(_mm_and_ps(above, hi), _mm_andnot_ps(above, v));
+  return _mm_or_ps(_mm_and_ps(below, lo), _mm_andnot_ps(below, upper));
+}
+
+}  // namespace sse
+
+void CornerWeights::FourFaces(int i) {
+  const __m128 zero = _mm_setzero_ps();
+  const __m128 vax = _mm_loadu_ps(ax + i), vay = _mm_loadu_ps(ay + i), vaz = _mm_loadu_ps(az + i);
+  const __m128 vbx = _mm_loadu_ps(bx + i), vby = _mm_loadu_ps(by + i), vbz = _mm_loadu_ps(bz + i);
+  const __m128 vcx = _mm_loadu_ps(cx + i), vcy = _mm_loadu_ps(cy + i), vcz = _mm_loadu_ps(cz + i);
+  _mm_storeu_ps(nx + i, _mm_sub_ps(_mm_mul_ps(vay, vbz), _mm_mul_ps(vaz, vby)));
+  _mm_storeu_ps(ny + i, _mm_sub_ps(_mm_mul_ps(vaz, vbx), _mm_mul_ps(vax, vbz)));
+  _mm_storeu_ps(nz + i, _mm_sub_ps(_mm_mul_ps(vax, vby), _mm_mul_ps(vay, vbx)));
+  const __m128 la = sse::Length(vax, vay, vaz);
+  const __m128 lb = sse::Length(vbx, vby, vbz);
+  const __m128 lc = sse::Length(vcx, vcy, vcz);
+  const __m128 za = _mm_cmpeq_ps(la, zero);
+  const __m128 zb = _mm_cmpeq_ps(lb, zero);
+  const __m128 zc = _mm_cmpeq_ps(lc, zero);
+  const __m128 uax = sse::Divided(vax, la, za), uay = sse::Divided(vay, la, za), uaz = sse::Divided(vaz, la, za);
+  const __m128 ubx = sse::Divided(vbx, lb, zb), uby = sse::Divided(vby, lb, zb), ubz = sse::Divided(vbz, lb, zb);
+  const __m128 ucx = sse::Divided(vcx, lc, zc), ucy = sse::Divided(vcy, lc, zc), ucz = sse::Divided(vcz, lc, zc);
+  _mm_storeu_ps(weights[0] + i, sse::ClampedNegatedDot(uax, uay, uaz, ucx, ucy, ucz));
+  _mm_storeu_ps(weights[1] + i, sse::ClampedNegatedDot(ubx, uby, ubz, uax, uay, uaz));
+  _mm_storeu_ps(weights[2] + i, sse::ClampedNegatedDot(ucx, ucy, ucz, ubx, uby, ubz));
+  // Finite: below infinity (a NaN compares false).
+  const __m128 inf = _mm_set1_ps(std::numeric_limits<float>::infinity());
+  const __m128 finite = _mm_and_ps(_mm_and_ps(_mm_cmplt_ps(la, inf), _mm_cmplt_ps(lb, inf)), _mm_cmplt_ps(lc, inf));
+  const int fa = _mm_movemask_ps(za), fb = _mm_movemask_ps(zb), fc = _mm_movemask_ps(zc);
+  const int ff = _mm_movemask_ps(finite);
+  for (int lane = 0; lane < 4; ++lane) {
+    edges[i + lane] = static_cast<unsigned char>(((fa >> lane) & 1) | (((fb >> lane) & 1) << 1) |
+                                                 (((fc >> lane) & 1) << 2) | (((ff >> lane) & 1) << 3));
+  }
+}
+#endif
+
+void CornerWeights::Resolve(const Mesh& mesh, MeshNormalSpec* spec) {
+  for (int i = 0; i < count; ++i) {
+    const Face& face = mesh.faces[faces[i]];
+    const Point3& p0 = mesh.verts[face.v[0]];
+    const Point3& p1 = mesh.verts[face.v[1]];
+    const Point3& p2 = mesh.verts[face.v[2]];
+    ax[i] = p1.x - p0.x;
+    ay[i] = p1.y - p0.y;
+    az[i] = p1.z - p0.z;
+    bx[i] = p2.x - p1.x;
+    by[i] = p2.y - p1.y;
+    bz[i] = p2.z - p1.z;
+    cx[i] = p0.x - p2.x;
+    cy[i] = p0.y - p2.y;
+    cz[i] = p0.z - p2.z;
+  }
+  int i = 0;
+#ifdef VERTEXNORMALS_SSE2
+  for (; i + 4 <= count; i += 4) {
+    FourFaces(i);
+  }
+#endif
+  for (; i < count; ++i) {
+    Scalar(i);
+  }
+  for (int corner = 0; corner < 3; ++corner) {
+    ArcCosines(weights[corner], weights[corner], static_cast<std::size_t>(count));
+  }
+  for (i = 0; i < count; ++i) {
+    const int f = faces[i];
+    const unsigned char e = edges[i];
+    // A corner's edges: corner 0 has a and c, corner 1 b and a, corner 2 c and b.
+    const bool zero[3] = {(e & 5) != 0, (e & 3) != 0, (e & 6) != 0};
+    for (int corner = 0; corner < 3; ++corner) {
+      CornerKind kind;
+      if (IsExplicit(spec, f, corner)) {
+        kind = CornerKind::kExplicit;
+      } else if ((e & kFinite) == 0) {
+        kind = CornerKind::kCornerAngle;
+        weights[corner][i] = CornerAngle(mesh, f, corner);
+      } else if (zero[corner]) {
+        kind = CornerKind::kZeroWeight;
+        weights[corner][i] = 0.0f;
+      } else {
+        kind = CornerKind::kAngle;
+      }
+      kinds[3 * i + corner] = kind;
     }
   }
 }
@@ -150,7 +258,7 @@ void VertexNormal::Normalize(VertexNormalPool& pool) {
         before = &later;
       }
     }
-    entry->normal = entry->normal.Normalize();
+    entry->normal = UnitVector(entry->normal);
     if (entry->next == kNone) {
       return;
     }
@@ -215,14 +323,14 @@ float CornerAngle(const Mesh& mesh, int face, int corner) {
   return AngleOfUnits(DotProd(e1, e2));
 }
 
-std::vector<VertexNormalSet> ComputeVertexNormals(Mesh& mesh, VertexNormalPool& pool) {
+void ComputeVertexNormals(Mesh& mesh, VertexNormalPool& pool, std::vector<VertexNormalSet>& sets) {
   pool.entries.clear();
   pool.explicitNormals.clear();
   pool.explicitRanges.clear();
   MeshNormalSpec* spec = mesh.GetSpecifiedNormals();
   const int numFaces = mesh.getNumFaces();
   const DWORD numVerts = static_cast<DWORD>(std::max(mesh.getNumVerts(), 0));
-  std::vector<VertexNormalSet> sets(numVerts, VertexNormalSet(pool));
+  sets.assign(numVerts, VertexNormalSet(pool));
   // Explicit corners per vertex, counted in the first pass and placed in the second.
   std::vector<std::uint32_t> explicitPerVertex;
   std::size_t explicitCorners = 0;
@@ -230,11 +338,11 @@ std::vector<VertexNormalSet> ComputeVertexNormals(Mesh& mesh, VertexNormalPool& 
   for (int next = 0; next < numFaces || batch.Count() > 0;) {
     while (next < numFaces && !batch.Full()) {
       if (FaceInMesh(mesh.faces[next], numVerts)) {
-        batch.Add(mesh, spec, next);
+        batch.Add(next);
       }
       ++next;
     }
-    batch.Resolve(mesh);
+    batch.Resolve(mesh, spec);
     for (int i = 0; i < batch.Count(); ++i) {
       const Face& face = mesh.faces[batch.FaceIndex(i)];
       for (int corner = 0; corner < 3; ++corner) {
@@ -285,5 +393,4 @@ std::vector<VertexNormalSet> ComputeVertexNormals(Mesh& mesh, VertexNormalPool& 
   for (VertexNormalSet& set : sets) {
     set.Normalize();
   }
-  return sets;
 }

@@ -88,7 +88,7 @@ class VertexNormalSet {
   VertexNormal head;
 
  private:
-  friend std::vector<VertexNormalSet> ComputeVertexNormals(Mesh& mesh, VertexNormalPool& pool);
+  friend void ComputeVertexNormals(Mesh& mesh, VertexNormalPool& pool, std::vector<VertexNormalSet>& sets);
   static constexpr std::uint32_t kNoRange = 0xFFFFFFFFu;
   Point3 FindNormal(int face, DWORD smooth) const;
 
@@ -100,6 +100,6 @@ class VertexNormalSet {
 // The interior angle of face f at corner c in radians; 0 at a corner with an edge of length 0.
 float CornerAngle(const Mesh& mesh, int face, int corner);
 
-// One set per vertex of the mesh, in vertex order, kept in pool (emptied first). Faces with a
-// vertex index outside the mesh contribute nothing.
-std::vector<VertexNormalSet> ComputeVertexNormals(Mesh& mesh, VertexNormalPool& pool);
+// Fills sets with one set per vertex of the mesh, in vertex order, kept in pool (both emptied
+// first; their storage is reused). Faces with a vertex index outside the mesh contribute nothing.
+void ComputeVertexNormals(Mesh& mesh, VertexNormalPool& pool, std::vector<VertexNormalSet>& sets);

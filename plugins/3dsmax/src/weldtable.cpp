@@ -4,9 +4,16 @@
 // Standard library
 #include <algorithm>
 
-WeldTable::WeldTable(std::uint32_t count) : count(count), heads(count, WeldNode::kNone) {
+WeldTable::WeldTable(std::uint32_t count) { Reset(count); }
+
+void WeldTable::Reset(std::uint32_t newCount) {
+  count = newCount;
+  heads.assign(count, WeldNode::kNone);
+  nodes.clear();
+  used.clear();
   // Emptying a few lists one by one beats resetting every head; beyond an eighth, the reset wins.
   used.reserve(count / 8);
+  clearAll = false;
 }
 
 void WeldTable::Append(std::uint32_t i, const WeldNode& node) {

@@ -44,6 +44,9 @@ class WeldTable {
   void Append(std::uint32_t i, const WeldNode& node);
   // Empties every list; the pool keeps its storage for the next part.
   void Clear();
+  // Empties every list and makes the table one of count lists, keeping its storage, so that the
+  // table of one export serves mesh after mesh.
+  void Reset(std::uint32_t count);
   // Makes room for count nodes, so that filling a part moves nothing.
   void Reserve(std::size_t count) { nodes.reserve(count); }
 
@@ -74,7 +77,7 @@ class WeldTable {
     }
   }
 
-  std::uint32_t count;
+  std::uint32_t count = 0;
   std::vector<std::int32_t> heads;
   std::vector<WeldNode> nodes;
   std::vector<std::uint32_t> used;

@@ -30,7 +30,9 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <random>
 #include <string>
@@ -90,6 +92,11 @@ std::string MaterialName(const Node& object) {
 }
 
 std::size_t VertexCount(const Node& object) { return Geometry(object).parameter("vertices").array().values.size() / 3; }
+
+std::string ReadFileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 std::vector<double> Values(const Node& object, const char* name) {
   const scenetext::Parameter* p = Geometry(object).find_parameter(name);
@@ -224,7 +231,8 @@ TEST(ComputeVertexNormalsTest, DegenerateCornersAndExplicitNormals) {
   EXPECT_EQ(CornerAngle(mesh, 2, 1), 0.0f);
   EXPECT_FLOAT_EQ(CornerAngle(mesh, 0, 1), 1.5707964f);
   VertexNormalPool pool;
-  const std::vector<VertexNormalSet> normals = ComputeVertexNormals(mesh, pool);
+  std::vector<VertexNormalSet> normals;
+  ComputeVertexNormals(mesh, pool, normals);
   ASSERT_EQ(normals.size(), 5u);
   // Face 0 corner 0 has an explicit normal, kept for that face only; face 1's is not explicit.
   EXPECT_EQ(normals[0].GetNormal(0, 1), Point3(1.0f, 0.0f, 0.0f));
@@ -267,7 +275,8 @@ TEST(ComputeVertexNormalsTest, EqualsTheSumsOfCornerAnglesBitForBit) {
   Mesh mesh;
   hostrt::BuildMesh(d, mesh);
   VertexNormalPool pool;
-  const std::vector<VertexNormalSet> normals = ComputeVertexNormals(mesh, pool);
+  std::vector<VertexNormalSet> normals;
+  ComputeVertexNormals(mesh, pool, normals);
 
   VertexNormalPool expectedPool;
   std::vector<VertexNormalSet> expected(d.vertices.size(), VertexNormalSet(expectedPool));
@@ -308,7 +317,8 @@ TEST(WeldSlotTest, TextureCoordinatesComeFromDiffuseThenOpacityThenBump) {
   Mesh mesh;
   hostrt::BuildMesh(d, mesh);
   VertexNormalPool pool;
-  const std::vector<VertexNormalSet> normals = ComputeVertexNormals(mesh, pool);
+  std::vector<VertexNormalSet> normals;
+  ComputeVertexNormals(mesh, pool, normals);
   // The uv transform doubles u and moves by (0.5, 0.25): applied as a point.
   Matrix3 uvTransform;
   uvTransform.SetRow(0, Point3(2.0f, 0.0f, 0.0f));
@@ -346,7 +356,8 @@ TEST(WeldSlotTest, PositionsAsPointsAndNormalsAsUnitDirections) {
   Mesh mesh;
   hostrt::BuildMesh(Square(), mesh);
   VertexNormalPool pool;
-  const std::vector<VertexNormalSet> normals = ComputeVertexNormals(mesh, pool);
+  std::vector<VertexNormalSet> normals;
+  ComputeVertexNormals(mesh, pool, normals);
   // Scale 3, a quarter turn about x, then a move by (1, 2, 3).
   Matrix3 tm;
   tm.SetRow(0, Point3(3.0f, 0.0f, 0.0f));
@@ -378,7 +389,8 @@ TEST(WeldSlotTest, IndicesOutsideTheMeshAreSkipped) {
   mesh.mapFaces(1)[0].t[1] = 50;       // a map vertex outside the channel: read as the origin
   mesh.setNumMapFaces(1, 1, TRUE);     // faces beyond the channel's map faces: read as the origin
   VertexNormalPool pool;
-  const std::vector<VertexNormalSet> normals = ComputeVertexNormals(mesh, pool);
+  std::vector<VertexNormalSet> normals;
+  ComputeVertexNormals(mesh, pool, normals);
   ASSERT_EQ(normals.size(), 4u);
   EXPECT_EQ(normals[1].GetNormal(0, 1), Point3(0.0f, 0.0f, 1.0f));
   const auto table = OneSlot({1, -1, -1, -1}, Matrix3());
@@ -481,6 +493,66 @@ TEST_F(MeshExportTest, MaterialIdsWrapIntoTheSlots) {
     const std::vector<int>& t = Geometry(*object).parameter("triangles").array().integers;
     EXPECT_EQ(*std::min_element(t.begin(), t.end()), 0);
     EXPECT_EQ(static_cast<std::size_t>(*std::max_element(t.begin(), t.end())) + 1, VertexCount(*object));
+  }
+}
+
+// A grid of n x n cells over a wave, one smoothing group, uvs on map channel 1: larger than the
+// other fixtures, so that an exporter's working memory shrinks and grows between them.
+MeshDescription Wave(int n) {
+  MeshDescription d;
+  MeshDescription::MapChannel uvs;
+  uvs.channel = 1;
+  for (int y = 0; y <= n; ++y) {
+    for (int x = 0; x <= n; ++x) {
+      d.vertices.emplace_back(float(x), float(y), 0.25f * float((x * y) % 5));
+      uvs.vertices.emplace_back(0.125f * float(x), 0.125f * float(y), 0.0f);
+    }
+  }
+  for (int y = 0; y < n; ++y) {
+    for (int x = 0; x < n; ++x) {
+      const int a = y * (n + 1) + x;
+      d.faces.push_back({{a, a + 1, a + n + 2}, 1, MtlID(x % 3)});
+      d.faces.push_back({{a, a + n + 2, a + n + 1}, 1, MtlID(y % 3)});
+      uvs.faces.push_back({a, a + 1, a + n + 2});
+      uvs.faces.push_back({a, a + n + 2, a + n + 1});
+    }
+  }
+  d.maps.push_back(std::move(uvs));
+  return d;
+}
+
+TEST_F(MeshExportTest, OneExporterConvertsMeshAfterMeshAsFreshOnesDo) {
+  // Larger, smaller and larger again, with one, two and three slots and with and without uvs: each
+  // node's file from one exporter (whose working memory goes from mesh to mesh) has the bytes of
+  // the file of an exporter of its own.
+  auto* red = hostrt::KeepMaterial(std::make_unique<hostrt::StandardMaterial>(L"Red"));
+  red->SetMap(ID_DI, hostrt::KeepTexmap(std::make_unique<hostrt::BitmapTexture>(L"/no/such/image.png", 1)));
+  auto* blue = hostrt::KeepMaterial(std::make_unique<hostrt::StandardMaterial>(L"Blue"));
+  auto* multi = hostrt::KeepMaterial(
+      std::make_unique<hostrt::MultiMaterial>(L"Multi", std::vector<Mtl*>{red, blue, red}));
+  const std::vector<INode*> nodes = {Add(L"Big", hostrt::MakeEditableMesh(Wave(24))),
+                                     Add(L"Box", hostrt::MakeEditableMesh(Cube([](int s) { return DWORD(1) << s; }))),
+                                     Add(L"Quad", hostrt::MakeConvertibleGeometry(Square())),
+                                     Add(L"Bigger", hostrt::MakeEditableMesh(Wave(40))),
+                                     Add(L"Small", hostrt::MakeEditableMesh(Wave(3)))};
+  hostrt::SetNodeMaterial(nodes[0], multi);
+  hostrt::SetNodeMaterial(nodes[3], red);
+  hostrt::SetNodeMaterial(nodes[4], multi);
+  const auto run = [this](SceneExporter& exporter, INode* node) {
+    const std::string path = folder.file("reuse" + std::to_string(++files) + ".nyv");
+    exporter.sink = std::make_unique<qel::LightFileFactory>(path);
+    exporter.wrapper = std::make_unique<qel::qelSceneapi_oo>(exporter.sink.get());
+    EXPECT_TRUE(exporter.ExportMesh(node));
+    exporter.wrapper.reset();
+    exporter.sink.reset();
+    return ReadFileBytes(path);
+  };
+  SceneExporter shared(Core(), hostrt::SceneRoot(), options, {});
+  for (INode* node : nodes) {
+    SceneExporter own(Core(), hostrt::SceneRoot(), options, {});
+    const std::string expected = run(own, node);
+    ASSERT_NE(expected.find("triangles"), std::string::npos) << ToNarrow(node->GetName());
+    EXPECT_EQ(run(shared, node), expected) << ToNarrow(node->GetName());
   }
 }
 

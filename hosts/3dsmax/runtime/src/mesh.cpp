@@ -194,10 +194,28 @@ Box3 Mesh::getBoundingBox(Matrix3* tm) {
     buildBoundingBox();
     return bdgBox_;
   }
+  // p * tm and the box's growth, inline: this runs over every vertex of every exported mesh.
   Box3 box;
-  for (const Point3& p : vertStore_) {
-    box += p * (*tm);
+  if (vertStore_.empty()) {
+    return box;
   }
+  const Point3 r0 = tm->GetRow(0);
+  const Point3 r1 = tm->GetRow(1);
+  const Point3 r2 = tm->GetRow(2);
+  const Point3 r3 = tm->GetRow(3);
+  const auto transform = [&](const Point3& p) {
+    return Point3(p.x * r0.x + p.y * r1.x + p.z * r2.x + r3.x, p.x * r0.y + p.y * r1.y + p.z * r2.y + r3.y,
+                  p.x * r0.z + p.y * r1.z + p.z * r2.z + r3.z);
+  };
+  Point3 lo = transform(vertStore_.front());
+  Point3 hi = lo;
+  for (std::size_t i = 1; i < vertStore_.size(); ++i) {
+    const Point3 q = transform(vertStore_[i]);
+    lo = Point3(std::min(lo.x, q.x), std::min(lo.y, q.y), std::min(lo.z, q.z));
+    hi = Point3(std::max(hi.x, q.x), std::max(hi.y, q.y), std::max(hi.z, q.z));
+  }
+  box += lo;
+  box += hi;
   return box;
 }
 

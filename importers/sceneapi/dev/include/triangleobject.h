@@ -54,6 +54,12 @@ class TriangleObject : public LightGeometry {
   void set_uvs(std::vector<float>&& data) { uvs_ = std::move(data); }
   void set_normals(std::vector<float>&& data) { normals_ = std::move(data); }
   void set_triangles(std::vector<int>&& data) { triangles_ = std::move(data); }
+  // Hand an array back to the caller (the object's is then empty), so that its storage can be
+  // reused for the next object after this one was written.
+  std::vector<float> take_vertices() { return std::move(vertices_); }
+  std::vector<float> take_uvs() { return std::move(uvs_); }
+  std::vector<float> take_normals() { return std::move(normals_); }
+  std::vector<int> take_triangles() { return std::move(triangles_); }
 
   void reserve_vertices(std::size_t count) { vertices_.reserve(count); }
   void reserve_triangles(std::size_t count) { triangles_.reserve(count); }

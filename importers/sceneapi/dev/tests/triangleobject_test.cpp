@@ -251,6 +251,15 @@ TEST(TriangleObject, ArraysHandedOverWriteLikeAddedOnes) {
   EXPECT_EQ(second.api.lines(), first.api.lines());
   EXPECT_EQ(second.api.find_parameter("normals")->values, first.api.find_parameter("normals")->values);
   EXPECT_TRUE(handed.no_errors());
+  // Taken back after writing, the same storage with the same contents; the object is left empty.
+  const std::vector<float> back = handed.take_vertices();
+  EXPECT_EQ(back.data(), storage);
+  EXPECT_EQ(back, added.vertices());
+  EXPECT_EQ(handed.take_triangles(), added.triangles());
+  EXPECT_EQ(handed.take_uvs(), added.uvs());
+  EXPECT_EQ(handed.take_normals(), added.normals());
+  EXPECT_TRUE(handed.vertices().empty() && handed.triangles().empty() && handed.uvs().empty() &&
+              handed.normals().empty());
 }
 
 }  // namespace
