@@ -457,7 +457,12 @@ void BM_ExportMeshAgainstDirectWrite(benchmark::State& state) {
         return seconds_since(start);
       });
   totals.report(state);
-  if (!runs.empty()) state.counters["first_ms"] = 1000.0 * runs.front();
+  if (!runs.empty() && !totals.direct.empty()) {
+    // The first conversion against the direct write's median.
+    const std::vector<double> first(totals.direct.size(), runs.front());
+    state.counters["first_ms"] = 1000.0 * runs.front();
+    state.counters["first_ratio_to_direct"] = median_ratio(first, totals.direct);
+  }
   state.counters["arrays_MB"] = output_array_bytes(*object) / 1e6;
   state.counters["export_peak_MB"] = static_cast<double>(export_peak) / 1e6;
   state.counters["peak_to_arrays"] = static_cast<double>(export_peak) / output_array_bytes(*object);

@@ -8,6 +8,11 @@
 #include <emmintrin.h>
 #define ARCCOSINE_SSE2 1
 #endif
+// With GCC and Clang on x86 a form for AVX is built too and chosen at run time.
+#if defined(ARCCOSINE_SSE2) && defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#include <immintrin.h>
+#define ARCCOSINE_AVX 1
+#endif
 
 namespace {
 
@@ -46,34 +51,80 @@ double ScalarArcCosine(double x) {
   return x < 0.0 ? kPi - twice : twice;
 }
 
+// The vector forms write the three outcomes as one: acos = a + b * asinS with (a, b) = (pi/2, -1)
+// for |x| <= 0.5, (0, 2) for x > 0.5 and (pi, -2) for x < -0.5. Each of these is the scalar
+// form's operation exactly: b * asinS only negates or doubles, and 0 + y is y.
 #ifdef ARCCOSINE_SSE2
 __m128d Select(__m128d mask, __m128d ifSet, __m128d ifClear) {
   return _mm_or_pd(_mm_and_pd(mask, ifSet), _mm_andnot_pd(mask, ifClear));
 }
 
-// c[0] + z (c[1] + z (c[2] + ...)), from the last coefficient inwards as in the scalar form.
-template <int N>
-__m128d Horner(__m128d z, const double (&c)[N]) {
-  __m128d r = _mm_set1_pd(c[N - 1]);
-  for (int i = N - 2; i >= 0; --i) {
-    r = _mm_add_pd(_mm_set1_pd(c[i]), _mm_mul_pd(z, r));
-  }
-  return r;
-}
-
-// Two lanes of ScalarArcCosine, each operation the same one.
-__m128d VectorArcCosine(__m128d x) {
-  const __m128d ax = _mm_andnot_pd(_mm_set1_pd(-0.0), x);
+// Two lanes of ScalarArcCosine.
+inline __m128d VectorArcCosine(__m128d x) {
+  const __m128d sign = _mm_set1_pd(-0.0);
+  const __m128d ax = _mm_andnot_pd(sign, x);
   const __m128d small = _mm_cmple_pd(ax, _mm_set1_pd(0.5));
   const __m128d z = Select(small, _mm_mul_pd(x, x), _mm_mul_pd(_mm_sub_pd(_mm_set1_pd(1.0), ax), _mm_set1_pd(0.5)));
   const __m128d s = Select(small, x, _mm_sqrt_pd(z));
-  const __m128d p = _mm_mul_pd(z, Horner(z, kP));
-  const __m128d q = _mm_add_pd(_mm_set1_pd(1.0), _mm_mul_pd(z, Horner(z, kQ)));
+  __m128d p = _mm_set1_pd(kP[5]);
+  for (int i = 4; i >= 0; --i) {
+    p = _mm_add_pd(_mm_set1_pd(kP[i]), _mm_mul_pd(z, p));
+  }
+  p = _mm_mul_pd(z, p);
+  __m128d q = _mm_set1_pd(kQ[3]);
+  for (int i = 2; i >= 0; --i) {
+    q = _mm_add_pd(_mm_set1_pd(kQ[i]), _mm_mul_pd(z, q));
+  }
+  q = _mm_add_pd(_mm_set1_pd(1.0), _mm_mul_pd(z, q));
   const __m128d asinS = _mm_add_pd(s, _mm_mul_pd(s, _mm_div_pd(p, q)));
-  const __m128d twice = _mm_mul_pd(_mm_set1_pd(2.0), asinS);
-  const __m128d large = Select(_mm_cmplt_pd(x, _mm_setzero_pd()), _mm_sub_pd(_mm_set1_pd(kPi), twice), twice);
-  return Select(small, _mm_sub_pd(_mm_set1_pd(kHalfPi), asinS), large);
+  const __m128d negative = _mm_cmplt_pd(x, _mm_setzero_pd());
+  const __m128d a = Select(small, _mm_set1_pd(kHalfPi), _mm_and_pd(negative, _mm_set1_pd(kPi)));
+  const __m128d b = Select(small, _mm_set1_pd(-1.0), _mm_or_pd(_mm_and_pd(negative, sign), _mm_set1_pd(2.0)));
+  return _mm_add_pd(a, _mm_mul_pd(b, asinS));
 }
+#endif
+
+#ifdef ARCCOSINE_AVX
+// Four lanes of ScalarArcCosine, for processors with AVX (three-operand and 256-bit registers,
+// no fused multiply-add, so every operation rounds as in the scalar form).
+__attribute__((target("avx"))) inline __m256d WideArcCosine(__m256d x) {
+  const __m256d sign = _mm256_set1_pd(-0.0);
+  const __m256d ax = _mm256_andnot_pd(sign, x);
+  const __m256d small = _mm256_cmp_pd(ax, _mm256_set1_pd(0.5), _CMP_LE_OQ);
+  const __m256d z = _mm256_blendv_pd(_mm256_mul_pd(_mm256_sub_pd(_mm256_set1_pd(1.0), ax), _mm256_set1_pd(0.5)),
+                                     _mm256_mul_pd(x, x), small);
+  const __m256d s = _mm256_blendv_pd(_mm256_sqrt_pd(z), x, small);
+  __m256d p = _mm256_set1_pd(kP[5]);
+  for (int i = 4; i >= 0; --i) {
+    p = _mm256_add_pd(_mm256_set1_pd(kP[i]), _mm256_mul_pd(z, p));
+  }
+  p = _mm256_mul_pd(z, p);
+  __m256d q = _mm256_set1_pd(kQ[3]);
+  for (int i = 2; i >= 0; --i) {
+    q = _mm256_add_pd(_mm256_set1_pd(kQ[i]), _mm256_mul_pd(z, q));
+  }
+  q = _mm256_add_pd(_mm256_set1_pd(1.0), _mm256_mul_pd(z, q));
+  const __m256d asinS = _mm256_add_pd(s, _mm256_mul_pd(s, _mm256_div_pd(p, q)));
+  const __m256d negative = _mm256_cmp_pd(x, _mm256_setzero_pd(), _CMP_LT_OQ);
+  const __m256d a = _mm256_blendv_pd(_mm256_and_pd(negative, _mm256_set1_pd(kPi)), _mm256_set1_pd(kHalfPi), small);
+  const __m256d b = _mm256_blendv_pd(_mm256_or_pd(_mm256_and_pd(negative, sign), _mm256_set1_pd(2.0)),
+                                     _mm256_set1_pd(-1.0), small);
+  return _mm256_add_pd(a, _mm256_mul_pd(b, asinS));
+}
+
+__attribute__((target("avx"))) std::size_t WideArcCosines(const float* in, float* out, std::size_t count) {
+  std::size_t i = 0;
+  for (; i + 8 <= count; i += 8) {
+    const __m256d low = WideArcCosine(_mm256_cvtps_pd(_mm_loadu_ps(in + i)));
+    const __m256d high = WideArcCosine(_mm256_cvtps_pd(_mm_loadu_ps(in + i + 4)));
+    _mm_storeu_ps(out + i, _mm256_cvtpd_ps(low));
+    _mm_storeu_ps(out + i + 4, _mm256_cvtpd_ps(high));
+  }
+  return i;
+}
+
+// Whether the processor runs the AVX form; asked once, when the plug-in is loaded.
+const bool kHasAvx = __builtin_cpu_supports("avx");
 #endif
 
 }  // namespace
@@ -82,6 +133,11 @@ float ArcCosine(float x) { return static_cast<float>(ScalarArcCosine(static_cast
 
 void ArcCosines(const float* in, float* out, std::size_t count) {
   std::size_t i = 0;
+#ifdef ARCCOSINE_AVX
+  if (kHasAvx) {
+    i = WideArcCosines(in, out, count);
+  }
+#endif
 #ifdef ARCCOSINE_SSE2
   for (; i + 4 <= count; i += 4) {
     const __m128 x = _mm_loadu_ps(in + i);

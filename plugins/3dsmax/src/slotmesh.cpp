@@ -15,6 +15,7 @@
 // Standard library
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -66,48 +67,7 @@ class SlotFilter {
   bool lastIn = false;
 };
 
-// The texture coordinates of a slot: the map channel's vertices under the record's uv transform.
-// A map face or map index outside the channel reads as the origin instead of outside the array.
-class SlotUvs {
- public:
-  // No texture coordinates unless the channel has both map vertices and map faces.
-  SlotUvs(Mesh& mesh, const MaterialRecord* record) {
-    const int channel = record != nullptr ? UvChannel(*record) : -1;
-    verts = mesh.mapVerts(channel);
-    faces = mesh.mapFaces(channel);
-    if (verts == nullptr || faces == nullptr) {
-      verts = nullptr;
-      return;
-    }
-    transform = &record->uvTransform;
-    vertCount = static_cast<DWORD>(std::max(mesh.getNumMapVerts(channel), 0));
-    faceCount = mesh.Map(channel).getNumFaces();
-  }
-
-  bool Present() const { return verts != nullptr; }
-
-  // The map vertex of corner k of face f; Count() stands for the origin.
-  DWORD MapVertex(int f, int k) const {
-    const DWORD t = f < faceCount ? faces[f].t[k] : vertCount;
-    return t < vertCount ? t : vertCount;
-  }
-
-  // u and v of a map vertex from MapVertex.
-  void Transform(DWORD t, WeldNode& node) const {
-    const Point3 uv = (t < vertCount ? verts[t] : UVVert(0.0f, 0.0f, 0.0f)) * *transform;
-    node.u = uv.x;
-    node.v = uv.y;
-  }
-
- private:
-  UVVert* verts = nullptr;
-  TVFace* faces = nullptr;
-  const Matrix3* transform = nullptr;
-  DWORD vertCount = 0;
-  int faceCount = 0;
-};
-
-// The part's transform as the host applies it, inline: a point is p * tm (the rotation rows,
+// A transform as the host applies it, inline (the part's, and the uvs' of a slot): a point is p * tm (the rotation rows,
 // then the translation added), a normal tm's VectorTransform of it, normalised.
 class PartTransform {
  public:
@@ -130,16 +90,147 @@ class PartTransform {
   Point3 r3;
 };
 
-// An empty vector with the storage's capacity, or a new one.
-template <typename T>
-std::vector<T> Emptied(std::vector<T>* storage) {
-  if (storage == nullptr) {
-    return std::vector<T>();
+// The texture coordinates of a slot: the map channel's vertices under the record's uv transform.
+// A map face or map index outside the channel reads as the origin instead of outside the array.
+class SlotUvs {
+ public:
+  // No texture coordinates unless the channel has both map vertices and map faces.
+  SlotUvs(Mesh& mesh, const MaterialRecord* record) {
+    const int channel = record != nullptr ? UvChannel(*record) : -1;
+    verts = mesh.mapVerts(channel);
+    faces = mesh.mapFaces(channel);
+    if (verts == nullptr || faces == nullptr) {
+      verts = nullptr;
+      return;
+    }
+    transform = PartTransform(record->uvTransform);
+    vertCount = static_cast<DWORD>(std::max(mesh.getNumMapVerts(channel), 0));
+    faceCount = mesh.Map(channel).getNumFaces();
   }
-  std::vector<T> out = std::move(*storage);
-  out.clear();
+
+  bool Present() const { return verts != nullptr; }
+
+  // The map vertex of corner k of face f; Count() stands for the origin.
+  DWORD MapVertex(int f, int k) const {
+    const DWORD t = f < faceCount ? faces[f].t[k] : vertCount;
+    return t < vertCount ? t : vertCount;
+  }
+
+  // u and v of a map vertex from MapVertex.
+  void Transform(DWORD t, WeldNode& node) const {
+    const Point3 uv = transform.Point(t < vertCount ? verts[t] : UVVert(0.0f, 0.0f, 0.0f));
+    node.u = uv.x;
+    node.v = uv.y;
+  }
+
+ private:
+  UVVert* verts = nullptr;
+  TVFace* faces = nullptr;
+  PartTransform transform{Matrix3()};
+  DWORD vertCount = 0;
+  int faceCount = 0;
+};
+
+bool SameBits(const Point3& a, const Point3& b) { return std::memcmp(&a, &b, sizeof(Point3)) == 0; }
+
+// The arrays with their storage kept and their contents gone.
+SlotArrays Emptied(SlotArrays&& arrays) {
+  SlotArrays out = std::move(arrays);
+  out.vertices.clear();
+  out.normals.clear();
+  out.uvs.clear();
+  out.triangles.clear();
   return out;
 }
+
+// The corner loop of one slot, compiled once with and once without texture coordinates.
+class SlotWelder {
+ public:
+  SlotWelder(Mesh& mesh, const std::vector<VertexNormalSet>& normals, WeldTable& weldTable, const SlotUvs& uvs,
+             const PartTransform& transform, SlotArrays& out)
+      : mesh(mesh), normals(normals), weldTable(weldTable), uvs(uvs), transform(transform), out(out) {}
+
+  // Welds every face of the slot into out; returns the number of output vertices.
+  template <bool kUvs>
+  int Run(SlotFilter& inSlot, DWORD numVerts) {
+    const int numFaces = mesh.getNumFaces();
+    std::vector<int>& triangles = out.triangles;
+    for (int f = 0; f < numFaces; ++f) {
+      const Face& face = mesh.faces[f];
+      if (!inSlot.Contains(face) || !InMesh(face, numVerts)) {
+        continue;
+      }
+      for (int k = 0; k < 3; ++k) {
+        const DWORD v = face.v[k];
+        const Point3 normal = normals[v].GetNormal(f, face.smGroup);
+        const DWORD mapVertex = kUvs ? uvs.MapVertex(f, k) : 0;
+        // Most corners reuse the first node of their vertex, made from the same normal entry and
+        // the same map vertex; the others walk the list.
+        const std::int32_t head = weldTable.Head(v);
+        if (head != WeldNode::kNone) {
+          const WeldNode& node = weldTable.Node(head);
+          if (SameBits(node.normal, normal) && (!kUvs || node.mapVertex == mapVertex)) {
+            triangles.push_back(node.index);
+            continue;
+          }
+        }
+        triangles.push_back(Walk<kUvs>(v, normal, mapVertex));
+      }
+    }
+    return counter;
+  }
+
+ private:
+  // The index of the node of v that the corner matches, made and appended when none does.
+  template <bool kUvs>
+  int Walk(DWORD v, const Point3& normal, DWORD mapVertex) {
+    // The corner's u and v are made only when a node of another map vertex needs comparing, or
+    // when the corner becomes a node.
+    WeldNode corner;
+    corner.normal = normal;
+    corner.mapVertex = mapVertex;
+    bool transformed = false;
+    std::int32_t tail = WeldNode::kNone;
+    for (std::int32_t match = weldTable.Head(v); match != WeldNode::kNone;) {
+      const WeldNode& node = weldTable.Node(match);
+      if (SameBits(node.normal, normal) || NearZero((node.normal - normal).LengthSquared())) {
+        if (!kUvs || node.mapVertex == mapVertex) {
+          return node.index;
+        }
+        if (!transformed) {
+          uvs.Transform(mapVertex, corner);
+          transformed = true;
+        }
+        if (NearZero(node.u - corner.u) && NearZero(node.v - corner.v)) {
+          return node.index;
+        }
+      }
+      tail = match;
+      match = node.next;
+    }
+    if (kUvs && !transformed) {
+      uvs.Transform(mapVertex, corner);
+    }
+    corner.index = counter++;
+    weldTable.Link(v, tail, corner);
+    const Point3 p = transform.Point(mesh.verts[v]);
+    const Point3 n = transform.Normal(normal);
+    out.vertices.insert(out.vertices.end(), {p.x, p.y, p.z});
+    out.normals.insert(out.normals.end(), {n.x, n.y, n.z});
+    if (kUvs) {
+      out.uvs.insert(out.uvs.end(), {corner.u, corner.v});
+    }
+    return corner.index;
+  }
+
+  Mesh& mesh;
+  const std::vector<VertexNormalSet>& normals;
+  WeldTable& weldTable;
+  const SlotUvs& uvs;
+  const PartTransform& transform;
+  SlotArrays& out;
+  int counter = 0;
+};
 
 }  // namespace
 
@@ -172,88 +263,30 @@ int WeldSlot(Mesh& mesh, int slot, const MaterialTable& table, WeldTable& weldTa
   // At most one output vertex per corner; most meshes weld to about one per source vertex. The
   // arrays are built here and handed over whole.
   const std::size_t expectedVerts = std::min<std::size_t>(numVerts, 3 * slotFaces);
-  std::vector<int> triangles = Emptied(storage != nullptr ? &storage->triangles : nullptr);
-  std::vector<float> vertices = Emptied(storage != nullptr ? &storage->vertices : nullptr);
-  std::vector<float> outNormals = Emptied(storage != nullptr ? &storage->normals : nullptr);
-  std::vector<float> outUvs = Emptied(storage != nullptr ? &storage->uvs : nullptr);
+  SlotArrays out;
+  if (storage != nullptr) {
+    out = Emptied(std::move(*storage));
+  }
   const PartTransform transform(tm);
-  triangles.reserve(3 * slotFaces);
-  vertices.reserve(3 * expectedVerts);
-  outNormals.reserve(3 * expectedVerts);
+  out.triangles.reserve(3 * slotFaces);
+  out.vertices.reserve(3 * expectedVerts);
+  out.normals.reserve(3 * expectedVerts);
   if (withUvs) {
-    outUvs.reserve(2 * expectedVerts);
+    out.uvs.reserve(2 * expectedVerts);
   }
   weldTable.Reserve(expectedVerts);
-  int counter = 0;
-  for (int f = 0; f < numFaces; ++f) {
-    const Face& face = mesh.faces[f];
-    if (!inSlot.Contains(face) || !InMesh(face, numVerts)) {
-      continue;
-    }
-    for (int k = 0; k < 3; ++k) {
-      const DWORD v = face.v[k];
-      WeldNode candidate;
-      candidate.normal = normals[v].GetNormal(f, face.smGroup);
-      // The candidate's u and v are made only when a node of another map vertex needs comparing,
-      // or when the candidate becomes a node.
-      bool transformed = false;
-      if (withUvs) {
-        candidate.mapVertex = uvs.MapVertex(f, k);
-      }
-      std::int32_t tail = WeldNode::kNone;
-      std::int32_t match = weldTable.Head(v);
-      while (match != WeldNode::kNone) {
-        const WeldNode& node = weldTable.Node(match);
-        if (NearZero((node.normal - candidate.normal).LengthSquared())) {
-          if (!withUvs || node.mapVertex == candidate.mapVertex) {
-            break;
-          }
-          if (!transformed) {
-            uvs.Transform(candidate.mapVertex, candidate);
-            transformed = true;
-          }
-          if (NearZero(node.u - candidate.u) && NearZero(node.v - candidate.v)) {
-            break;
-          }
-        }
-        tail = match;
-        match = node.next;
-      }
-      if (match == WeldNode::kNone) {
-        if (withUvs && !transformed) {
-          uvs.Transform(candidate.mapVertex, candidate);
-        }
-        candidate.index = counter++;
-        match = weldTable.Link(v, tail, candidate);
-        const Point3 p = transform.Point(mesh.verts[v]);
-        const Point3 n = transform.Normal(candidate.normal);
-        vertices.push_back(p.x);
-        vertices.push_back(p.y);
-        vertices.push_back(p.z);
-        outNormals.push_back(n.x);
-        outNormals.push_back(n.y);
-        outNormals.push_back(n.z);
-        if (withUvs) {
-          outUvs.push_back(candidate.u);
-          outUvs.push_back(candidate.v);
-        }
-      }
-      triangles.push_back(weldTable.Node(match).index);
-    }
-  }
+  SlotWelder welder(mesh, normals, weldTable, uvs, transform, out);
+  const int counter = withUvs ? welder.Run<true>(inSlot, numVerts) : welder.Run<false>(inSlot, numVerts);
   if (counter == 0) {
     // Every face lay outside the mesh: the target stays as it was, the storage keeps its arrays.
     if (storage != nullptr) {
-      storage->vertices = std::move(vertices);
-      storage->normals = std::move(outNormals);
-      storage->uvs = std::move(outUvs);
-      storage->triangles = std::move(triangles);
+      *storage = std::move(out);
     }
     return 0;
   }
-  target.set_vertices(std::move(vertices));
-  target.set_normals(std::move(outNormals));
-  target.set_uvs(std::move(outUvs));
-  target.set_triangles(std::move(triangles));
+  target.set_vertices(std::move(out.vertices));
+  target.set_normals(std::move(out.normals));
+  target.set_uvs(std::move(out.uvs));
+  target.set_triangles(std::move(out.triangles));
   return counter;
 }

@@ -12,6 +12,7 @@
 // Standard library
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #if defined(__SSE2__) || defined(_M_X64)
@@ -159,12 +160,15 @@ void CornerWeights::FourFaces(int i) {
   // Finite: below infinity (a NaN compares false).
   const __m128 inf = _mm_set1_ps(std::numeric_limits<float>::infinity());
   const __m128 finite = _mm_and_ps(_mm_and_ps(_mm_cmplt_ps(la, inf), _mm_cmplt_ps(lb, inf)), _mm_cmplt_ps(lc, inf));
-  const int fa = _mm_movemask_ps(za), fb = _mm_movemask_ps(zb), fc = _mm_movemask_ps(zc);
-  const int ff = _mm_movemask_ps(finite);
-  for (int lane = 0; lane < 4; ++lane) {
-    edges[i + lane] = static_cast<unsigned char>(((fa >> lane) & 1) | (((fb >> lane) & 1) << 1) |
-                                                 (((fc >> lane) & 1) << 2) | (((ff >> lane) & 1) << 3));
-  }
+  // The lanes' flags as in Scalar, each mask turned into its bit, then narrowed to four bytes.
+  const __m128i bits = _mm_or_si128(
+      _mm_or_si128(_mm_and_si128(_mm_castps_si128(za), _mm_set1_epi32(1)),
+                   _mm_and_si128(_mm_castps_si128(zb), _mm_set1_epi32(2))),
+      _mm_or_si128(_mm_and_si128(_mm_castps_si128(zc), _mm_set1_epi32(4)),
+                   _mm_and_si128(_mm_castps_si128(finite), _mm_set1_epi32(kFinite))));
+  const __m128i narrow = _mm_packus_epi16(_mm_packs_epi32(bits, bits), _mm_setzero_si128());
+  const int four = _mm_cvtsi128_si32(narrow);
+  std::memcpy(edges + i, &four, 4);
 }
 #endif
 

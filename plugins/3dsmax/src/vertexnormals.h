@@ -2,6 +2,9 @@
 // of smoothing bits, plus the explicit normals that faces specify for it.
 #pragma once
 
+// Project
+#include "unitvector.h"
+
 // Host SDK
 #include <geom/point3.h>
 #include <maxtypes.h>
@@ -74,7 +77,13 @@ class VertexNormalSet {
       head.AddNormal(normal, smooth, *pool);
     }
   }
-  void Normalize() { head.Normalize(*pool); }
+  void Normalize() {
+    if (head.next == VertexNormal::kNone) {
+      head.normal = UnitVector(head.normal);  // the common case: a list of one entry
+    } else {
+      head.Normalize(*pool);
+    }
+  }
   // Stores the explicit normal of face, replacing an earlier one of the same face.
   void SetExplicitNormal(const Point3& normal, int face);
   // The explicit normal of face when there is one, else the smoothing normal for the bits.
