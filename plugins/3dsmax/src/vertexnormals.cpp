@@ -38,9 +38,6 @@ bool IsExplicit(MeshNormalSpec* spec, int face, int corner) {
   return id >= 0 && spec->GetNormalExplicit(id);
 }
 
-// How a face corner contributes to its vertex's normal.
-enum class CornerKind : unsigned char { kAngle, kZeroWeight, kExplicit, kCornerAngle };
-
 // The faces of a mesh are weighed in batches: first every face's normal and the clamped cosines of
 // its corners, four faces at a time where the processor has SIMD registers, then the arc cosines in
 // one run, then the sums in face order. The cosines come from the face's edges a = P1 - P0,
@@ -56,13 +53,16 @@ class CornerWeights {
   // Adds face f, whose vertices must lie inside the mesh.
   void Add(int f) { faces[count++] = f; }
   bool Full() const { return count == kFaces; }
-  // Computes the normals, kinds and angles of the faces added; then the batch is read with
-  // FaceIndex, Kind, Normal and Weight.
+  // Computes the normals, angles and explicit corners of the faces added; then the batch is read
+  // with FaceIndex, Explicit, Normal and Weight.
   void Resolve(const Mesh& mesh, MeshNormalSpec* spec);
   int Count() const { return count; }
   int FaceIndex(int i) const { return faces[i]; }
   Point3 Normal(int i) const { return Point3(nx[i], ny[i], nz[i]); }
-  CornerKind Kind(int i, int corner) const { return kinds[3 * i + corner]; }
+  // Whether the corner has an explicit normal, which it keeps instead of adding a weight.
+  bool Explicit(int i, int corner) const { return (explicitMask[i] >> corner) & 1; }
+  // Whether any face of the batch has an explicit corner.
+  bool AnyExplicit() const { return explicitCorners != 0; }
   float Weight(int i, int corner) const { return weights[corner][i]; }
   void Restart() { count = 0; }
 
@@ -83,7 +83,8 @@ class CornerWeights {
   // Not normalised: its length is twice the face's area, which weights the contribution.
   float nx[kFaces], ny[kFaces], nz[kFaces];
   unsigned char edges[kFaces];
-  CornerKind kinds[3 * kFaces];
+  unsigned char explicitMask[kFaces];  // bit c: corner c has an explicit normal
+  unsigned char explicitCorners = 0;
   float weights[3][kFaces];  // per corner: the clamped cosine, then the angle
 };
 
@@ -200,25 +201,32 @@ void CornerWeights::Resolve(const Mesh& mesh, MeshNormalSpec* spec) {
   for (int corner = 0; corner < 3; ++corner) {
     ArcCosines(weights[corner], weights[corner], static_cast<std::size_t>(count));
   }
+  explicitCorners = 0;
   for (i = 0; i < count; ++i) {
     const int f = faces[i];
     const unsigned char e = edges[i];
+    unsigned char mask = 0;
+    if (spec != nullptr) {
+      for (int corner = 0; corner < 3; ++corner) {
+        if (IsExplicit(spec, f, corner)) {
+          mask = static_cast<unsigned char>(mask | (1 << corner));
+        }
+      }
+      explicitCorners |= mask;
+    }
+    explicitMask[i] = mask;
+    // The common face: finite edges, none of length 0, so every weight is its angle.
+    if (e == kFinite) {
+      continue;
+    }
     // A corner's edges: corner 0 has a and c, corner 1 b and a, corner 2 c and b.
     const bool zero[3] = {(e & 5) != 0, (e & 3) != 0, (e & 6) != 0};
     for (int corner = 0; corner < 3; ++corner) {
-      CornerKind kind;
-      if (IsExplicit(spec, f, corner)) {
-        kind = CornerKind::kExplicit;
-      } else if ((e & kFinite) == 0) {
-        kind = CornerKind::kCornerAngle;
+      if ((e & kFinite) == 0) {
         weights[corner][i] = CornerAngle(mesh, f, corner);
       } else if (zero[corner]) {
-        kind = CornerKind::kZeroWeight;
         weights[corner][i] = 0.0f;
-      } else {
-        kind = CornerKind::kAngle;
       }
-      kinds[3 * i + corner] = kind;
     }
   }
 }
@@ -347,10 +355,11 @@ void ComputeVertexNormals(Mesh& mesh, VertexNormalPool& pool, std::vector<Vertex
       ++next;
     }
     batch.Resolve(mesh, spec);
+    const bool anyExplicit = batch.AnyExplicit();
     for (int i = 0; i < batch.Count(); ++i) {
       const Face& face = mesh.faces[batch.FaceIndex(i)];
       for (int corner = 0; corner < 3; ++corner) {
-        if (batch.Kind(i, corner) == CornerKind::kExplicit) {
+        if (anyExplicit && batch.Explicit(i, corner)) {
           if (explicitPerVertex.empty()) {
             explicitPerVertex.resize(numVerts);
           }
