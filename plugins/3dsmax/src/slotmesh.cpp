@@ -67,8 +67,9 @@ class SlotFilter {
   bool lastIn = false;
 };
 
-// A transform as the host applies it, inline (the part's, and the uvs' of a slot): a point is p * tm (the rotation rows,
-// then the translation added), a normal tm's VectorTransform of it, normalised.
+// A transform as the host applies it, inline (the part's, and the uvs' of a slot): a point is
+// p * tm (the rotation rows, then the translation added), a normal tm's VectorTransform of it,
+// normalised.
 class PartTransform {
  public:
   explicit PartTransform(const Matrix3& tm) : r0(tm.GetRow(0)), r1(tm.GetRow(1)), r2(tm.GetRow(2)), r3(tm.GetRow(3)) {}
@@ -110,9 +111,12 @@ class SlotUvs {
 
   bool Present() const { return verts != nullptr; }
 
-  // The map vertex of corner k of face f; Count() stands for the origin.
-  DWORD MapVertex(int f, int k) const {
-    const DWORD t = f < faceCount ? faces[f].t[k] : vertCount;
+  // The map face of face f, or null when the channel has no face f.
+  const TVFace* MapFace(int f) const { return f < faceCount ? &faces[f] : nullptr; }
+
+  // The map vertex of corner k of a map face from MapFace; the vertex count stands for the origin.
+  DWORD MapVertex(const TVFace* face, int k) const {
+    const DWORD t = face != nullptr ? face->t[k] : vertCount;
     return t < vertCount ? t : vertCount;
   }
 
@@ -160,21 +164,24 @@ class SlotWelder {
       if (!inSlot.Contains(face) || !InMesh(face, numVerts)) {
         continue;
       }
+      const TVFace* mapFace = kUvs ? uvs.MapFace(f) : nullptr;
       for (int k = 0; k < 3; ++k) {
         const DWORD v = face.v[k];
-        const Point3 normal = normals[v].GetNormal(f, face.smGroup);
-        const DWORD mapVertex = kUvs ? uvs.MapVertex(f, k) : 0;
+        const VertexNormalSet& set = normals[v];
+        const DWORD mapVertex = kUvs ? uvs.MapVertex(mapFace, k) : 0;
         // Most corners reuse the first node of their vertex, made from the same normal entry and
-        // the same map vertex; the others walk the list.
+        // the same map vertex; the others walk the list. Every node of a vertex with one normal
+        // was made from that normal, so its normal need not be compared.
         const std::int32_t head = weldTable.Head(v);
         if (head != WeldNode::kNone) {
           const WeldNode& node = weldTable.Node(head);
-          if (SameBits(node.normal, normal) && (!kUvs || node.mapVertex == mapVertex)) {
+          if ((!kUvs || node.mapVertex == mapVertex) &&
+              (set.HasOneNormal() || SameBits(node.normal, set.GetNormal(f, face.smGroup)))) {
             triangles.push_back(node.index);
             continue;
           }
         }
-        triangles.push_back(Walk<kUvs>(v, normal, mapVertex));
+        triangles.push_back(Walk<kUvs>(v, set.GetNormal(f, face.smGroup), mapVertex));
       }
     }
     return counter;

@@ -86,6 +86,8 @@ class VertexNormalSet {
   }
   // Stores the explicit normal of face, replacing an earlier one of the same face.
   void SetExplicitNormal(const Point3& normal, int face);
+  // Whether every face reads the same normal from this set: one entry and no explicit normals.
+  bool HasOneNormal() const { return explicitRange == kNoRange && head.next == VertexNormal::kNone; }
   // The explicit normal of face when there is one, else the smoothing normal for the bits.
   Point3 GetNormal(int face, DWORD smooth) const {
     if (explicitRange == kNoRange && ((head.smooth & smooth) != 0 || head.next == VertexNormal::kNone)) {
