@@ -1,18 +1,11 @@
 // Own header
 #include "arccosine.h"
 
+// Project
+#include "simdsupport.h"
+
 // Standard library
 #include <cmath>
-
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#define ARCCOSINE_SSE2 1
-#endif
-// With GCC and Clang on x86 a form for AVX is built too and chosen at run time.
-#if defined(ARCCOSINE_SSE2) && defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
-#include <immintrin.h>
-#define ARCCOSINE_AVX 1
-#endif
 
 namespace {
 
@@ -54,7 +47,7 @@ double ScalarArcCosine(double x) {
 // The vector forms write the three outcomes as one: acos = a + b * asinS with (a, b) = (pi/2, -1)
 // for |x| <= 0.5, (0, 2) for x > 0.5 and (pi, -2) for x < -0.5. Each of these is the scalar
 // form's operation exactly: b * asinS only negates or doubles, and 0 + y is y.
-#ifdef ARCCOSINE_SSE2
+#ifdef NYV_SIMD_SSE2
 __m128d Select(__m128d mask, __m128d ifSet, __m128d ifClear) {
   return _mm_or_pd(_mm_and_pd(mask, ifSet), _mm_andnot_pd(mask, ifClear));
 }
@@ -84,10 +77,10 @@ inline __m128d VectorArcCosine(__m128d x) {
 }
 #endif
 
-#ifdef ARCCOSINE_AVX
+#ifdef NYV_SIMD_AVX
 // Four lanes of ScalarArcCosine, for processors with AVX (three-operand and 256-bit registers,
 // no fused multiply-add, so every operation rounds as in the scalar form).
-__attribute__((target("avx"))) inline __m256d WideArcCosine(__m256d x) {
+NYV_TARGET_AVX inline __m256d WideArcCosine(__m256d x) {
   const __m256d sign = _mm256_set1_pd(-0.0);
   const __m256d ax = _mm256_andnot_pd(sign, x);
   const __m256d small = _mm256_cmp_pd(ax, _mm256_set1_pd(0.5), _CMP_LE_OQ);
@@ -112,7 +105,7 @@ __attribute__((target("avx"))) inline __m256d WideArcCosine(__m256d x) {
   return _mm256_add_pd(a, _mm256_mul_pd(b, asinS));
 }
 
-__attribute__((target("avx"))) std::size_t WideArcCosines(const float* in, float* out, std::size_t count) {
+NYV_TARGET_AVX std::size_t WideArcCosines(const float* in, float* out, std::size_t count) {
   std::size_t i = 0;
   for (; i + 8 <= count; i += 8) {
     const __m256d low = WideArcCosine(_mm256_cvtps_pd(_mm_loadu_ps(in + i)));
@@ -122,9 +115,6 @@ __attribute__((target("avx"))) std::size_t WideArcCosines(const float* in, float
   }
   return i;
 }
-
-// Whether the processor runs the AVX form; asked once, when the plug-in is loaded.
-const bool kHasAvx = __builtin_cpu_supports("avx");
 #endif
 
 }  // namespace
@@ -133,12 +123,12 @@ float ArcCosine(float x) { return static_cast<float>(ScalarArcCosine(static_cast
 
 void ArcCosines(const float* in, float* out, std::size_t count) {
   std::size_t i = 0;
-#ifdef ARCCOSINE_AVX
-  if (kHasAvx) {
+#ifdef NYV_SIMD_AVX
+  if (ProcessorHasAvx()) {
     i = WideArcCosines(in, out, count);
   }
 #endif
-#ifdef ARCCOSINE_SSE2
+#ifdef NYV_SIMD_SSE2
   for (; i + 4 <= count; i += 4) {
     const __m128 x = _mm_loadu_ps(in + i);
     const __m128d low = VectorArcCosine(_mm_cvtps_pd(x));

@@ -3,19 +3,18 @@
 // division where there is one, which gives the same bits.
 #pragma once
 
+// Project
+#include "simdsupport.h"
+
 // Host SDK
 #include <geom/point3.h>
-
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#endif
 
 inline Point3 UnitVector(const Point3& p) {
   const float length = p.Length();
   if (length == 0.0f) {
     return p;
   }
-#if defined(__SSE2__) || defined(_M_X64)
+#ifdef NYV_SIMD_SSE2
   alignas(16) float q[4];
   _mm_store_ps(q, _mm_div_ps(_mm_set_ps(1.0f, p.z, p.y, p.x), _mm_set1_ps(length)));
   return Point3(q[0], q[1], q[2]);

@@ -3,6 +3,7 @@
 
 // Project
 #include "arccosine.h"
+#include "simdsupport.h"
 #include "unitvector.h"
 
 // Host SDK
@@ -15,10 +16,6 @@
 #include <cstring>
 #include <limits>
 
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#define VERTEXNORMALS_SSE2 1
-#endif
 
 namespace {
 
@@ -70,8 +67,11 @@ class CornerWeights {
   // Face i's normal, the clamped cosines of its corners, and whether its edges have a length that
   // is finite and which are zero (bit 0: a, 1: b, 2: c; bit 3: all finite).
   void Scalar(int i);
-#ifdef VERTEXNORMALS_SSE2
+#ifdef NYV_SIMD_SSE2
   void FourFaces(int i);
+#endif
+#ifdef NYV_SIMD_AVX
+  NYV_TARGET_AVX void EightFaces(int i);
 #endif
 
   int count = 0;
@@ -112,7 +112,7 @@ void CornerWeights::Scalar(int i) {
                                         (finite ? kFinite : 0));
 }
 
-#ifdef VERTEXNORMALS_SSE2
+#ifdef NYV_SIMD_SSE2
 namespace sse {
 
 __m128 Length(__m128 x, __m128 y, __m128 z) {
@@ -173,6 +173,70 @@ void CornerWeights::FourFaces(int i) {
 }
 #endif
 
+#ifdef NYV_SIMD_AVX
+namespace avx {
+
+NYV_TARGET_AVX inline __m256 Length(__m256 x, __m256 y, __m256 z) {
+  return _mm256_sqrt_ps(_mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(x, x), _mm256_mul_ps(y, y)), _mm256_mul_ps(z, z)));
+}
+
+// l != 0 ? v / l : v
+NYV_TARGET_AVX inline __m256 Divided(__m256 v, __m256 l, __m256 zero) {
+  return _mm256_blendv_ps(_mm256_div_ps(v, l), v, zero);
+}
+
+// std::clamp(-(p . q), -1, 1): a NaN stays NaN, as in the scalar form.
+NYV_TARGET_AVX inline __m256 ClampedNegatedDot(__m256 px, __m256 py, __m256 pz, __m256 qx, __m256 qy, __m256 qz) {
+  const __m256 dot =
+      _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(px, qx), _mm256_mul_ps(py, qy)), _mm256_mul_ps(pz, qz));
+  const __m256 v = _mm256_xor_ps(dot, _mm256_set1_ps(-0.0f));
+  const __m256 lo = _mm256_set1_ps(-1.0f);
+  const __m256 hi = _mm256_set1_ps(1.0f);
+  const __m256 upper = _mm256_blendv_ps(v, hi, _mm256_cmp_ps(hi, v, _CMP_LT_OQ));
+  return _mm256_blendv_ps(upper, lo, _mm256_cmp_ps(v, lo, _CMP_LT_OQ));
+}
+
+// value in every lane, as bits.
+NYV_TARGET_AVX inline __m256 Bits(int value) { return _mm256_castsi256_ps(_mm256_set1_epi32(value)); }
+
+}  // namespace avx
+
+// FourFaces for eight faces, with the same operations lane by lane.
+void CornerWeights::EightFaces(int i) {
+  const __m256 zero = _mm256_setzero_ps();
+  const __m256 vax = _mm256_loadu_ps(ax + i), vay = _mm256_loadu_ps(ay + i), vaz = _mm256_loadu_ps(az + i);
+  const __m256 vbx = _mm256_loadu_ps(bx + i), vby = _mm256_loadu_ps(by + i), vbz = _mm256_loadu_ps(bz + i);
+  const __m256 vcx = _mm256_loadu_ps(cx + i), vcy = _mm256_loadu_ps(cy + i), vcz = _mm256_loadu_ps(cz + i);
+  _mm256_storeu_ps(nx + i, _mm256_sub_ps(_mm256_mul_ps(vay, vbz), _mm256_mul_ps(vaz, vby)));
+  _mm256_storeu_ps(ny + i, _mm256_sub_ps(_mm256_mul_ps(vaz, vbx), _mm256_mul_ps(vax, vbz)));
+  _mm256_storeu_ps(nz + i, _mm256_sub_ps(_mm256_mul_ps(vax, vby), _mm256_mul_ps(vay, vbx)));
+  const __m256 la = avx::Length(vax, vay, vaz);
+  const __m256 lb = avx::Length(vbx, vby, vbz);
+  const __m256 lc = avx::Length(vcx, vcy, vcz);
+  const __m256 za = _mm256_cmp_ps(la, zero, _CMP_EQ_OQ);
+  const __m256 zb = _mm256_cmp_ps(lb, zero, _CMP_EQ_OQ);
+  const __m256 zc = _mm256_cmp_ps(lc, zero, _CMP_EQ_OQ);
+  const __m256 uax = avx::Divided(vax, la, za), uay = avx::Divided(vay, la, za), uaz = avx::Divided(vaz, la, za);
+  const __m256 ubx = avx::Divided(vbx, lb, zb), uby = avx::Divided(vby, lb, zb), ubz = avx::Divided(vbz, lb, zb);
+  const __m256 ucx = avx::Divided(vcx, lc, zc), ucy = avx::Divided(vcy, lc, zc), ucz = avx::Divided(vcz, lc, zc);
+  _mm256_storeu_ps(weights[0] + i, avx::ClampedNegatedDot(uax, uay, uaz, ucx, ucy, ucz));
+  _mm256_storeu_ps(weights[1] + i, avx::ClampedNegatedDot(ubx, uby, ubz, uax, uay, uaz));
+  _mm256_storeu_ps(weights[2] + i, avx::ClampedNegatedDot(ucx, ucy, ucz, ubx, uby, ubz));
+  const __m256 inf = _mm256_set1_ps(std::numeric_limits<float>::infinity());
+  const __m256 finite = _mm256_and_ps(
+      _mm256_and_ps(_mm256_cmp_ps(la, inf, _CMP_LT_OQ), _mm256_cmp_ps(lb, inf, _CMP_LT_OQ)),
+      _mm256_cmp_ps(lc, inf, _CMP_LT_OQ));
+  // The flags as in FourFaces: the masks turned into their bits, narrowed to eight bytes.
+  const __m256 bits =
+      _mm256_or_ps(_mm256_or_ps(_mm256_and_ps(za, avx::Bits(1)), _mm256_and_ps(zb, avx::Bits(2))),
+                   _mm256_or_ps(_mm256_and_ps(zc, avx::Bits(4)), _mm256_and_ps(finite, avx::Bits(kFinite))));
+  const __m128i low = _mm_castps_si128(_mm256_castps256_ps128(bits));
+  const __m128i high = _mm_castps_si128(_mm256_extractf128_ps(bits, 1));
+  const __m128i narrow = _mm_packus_epi16(_mm_packs_epi32(low, high), _mm_setzero_si128());
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(edges + i), narrow);
+}
+#endif
+
 void CornerWeights::Resolve(const Mesh& mesh, MeshNormalSpec* spec) {
   for (int i = 0; i < count; ++i) {
     const Face& face = mesh.faces[faces[i]];
@@ -190,7 +254,14 @@ void CornerWeights::Resolve(const Mesh& mesh, MeshNormalSpec* spec) {
     cz[i] = p0.z - p2.z;
   }
   int i = 0;
-#ifdef VERTEXNORMALS_SSE2
+#ifdef NYV_SIMD_AVX
+  if (ProcessorHasAvx()) {
+    for (; i + 8 <= count; i += 8) {
+      EightFaces(i);
+    }
+  }
+#endif
+#ifdef NYV_SIMD_SSE2
   for (; i + 4 <= count; i += 4) {
     FourFaces(i);
   }

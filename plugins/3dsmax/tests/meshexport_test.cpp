@@ -257,7 +257,9 @@ TEST(ComputeVertexNormalsTest, EqualsTheSumsOfCornerAnglesBitForBit) {
   d.vertices[6].y = 3e38f;
   const DWORD bits[] = {0, 1, 2, 3, 0x80000000u, 0xFFFFFFFFu, 12};
   MeshDescription::SpecifiedNormals spec;
-  for (int f = 0; f < 600; ++f) {
+  // 606 faces: the last batch of 94 goes eight, four and one at a time, so every form of the
+  // batched weights is compared.
+  for (int f = 0; f < 606; ++f) {
     std::array<int, 3> v{int(random() % 40), int(random() % 40), int(random() % 40)};
     if (f % 17 == 0) v[1] = v[0];
     d.faces.push_back({v, bits[random() % 7], 0});
