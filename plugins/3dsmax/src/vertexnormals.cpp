@@ -47,20 +47,20 @@ class CornerWeights {
  public:
   static constexpr int kFaces = 256;
 
-  // Adds face f, whose vertices must lie inside the mesh.
-  void Add(int f) { faces[count++] = f; }
+  // Adds face f, whose vertices must lie inside the mesh, with its edges.
+  void Add(const Mesh& mesh, int f);
   bool Full() const { return count == kFaces; }
   // Computes the normals, angles and explicit corners of the faces added; then the batch is read
-  // with FaceIndex, Explicit, Normal and Weight.
+  // with FaceIndex, Explicit and Weighted.
   void Resolve(const Mesh& mesh, MeshNormalSpec* spec);
   int Count() const { return count; }
   int FaceIndex(int i) const { return faces[i]; }
-  Point3 Normal(int i) const { return Point3(nx[i], ny[i], nz[i]); }
+  // The face's normal times the corner's weight: what the corner adds to its vertex.
+  Point3 Weighted(int i, int corner) const { return Point3(wx[corner][i], wy[corner][i], wz[corner][i]); }
   // Whether the corner has an explicit normal, which it keeps instead of adding a weight.
   bool Explicit(int i, int corner) const { return (explicitMask[i] >> corner) & 1; }
   // Whether any face of the batch has an explicit corner.
   bool AnyExplicit() const { return explicitCorners != 0; }
-  float Weight(int i, int corner) const { return weights[corner][i]; }
   void Restart() { count = 0; }
 
  private:
@@ -86,6 +86,7 @@ class CornerWeights {
   unsigned char explicitMask[kFaces];  // bit c: corner c has an explicit normal
   unsigned char explicitCorners = 0;
   float weights[3][kFaces];  // per corner: the clamped cosine, then the angle
+  float wx[3][kFaces], wy[3][kFaces], wz[3][kFaces];  // per corner: the normal times the angle
 };
 
 constexpr unsigned char kFinite = 8;
@@ -237,22 +238,25 @@ void CornerWeights::EightFaces(int i) {
 }
 #endif
 
+void CornerWeights::Add(const Mesh& mesh, int f) {
+  const int i = count++;
+  faces[i] = f;
+  const Face& face = mesh.faces[f];
+  const Point3& p0 = mesh.verts[face.v[0]];
+  const Point3& p1 = mesh.verts[face.v[1]];
+  const Point3& p2 = mesh.verts[face.v[2]];
+  ax[i] = p1.x - p0.x;
+  ay[i] = p1.y - p0.y;
+  az[i] = p1.z - p0.z;
+  bx[i] = p2.x - p1.x;
+  by[i] = p2.y - p1.y;
+  bz[i] = p2.z - p1.z;
+  cx[i] = p0.x - p2.x;
+  cy[i] = p0.y - p2.y;
+  cz[i] = p0.z - p2.z;
+}
+
 void CornerWeights::Resolve(const Mesh& mesh, MeshNormalSpec* spec) {
-  for (int i = 0; i < count; ++i) {
-    const Face& face = mesh.faces[faces[i]];
-    const Point3& p0 = mesh.verts[face.v[0]];
-    const Point3& p1 = mesh.verts[face.v[1]];
-    const Point3& p2 = mesh.verts[face.v[2]];
-    ax[i] = p1.x - p0.x;
-    ay[i] = p1.y - p0.y;
-    az[i] = p1.z - p0.z;
-    bx[i] = p2.x - p1.x;
-    by[i] = p2.y - p1.y;
-    bz[i] = p2.z - p1.z;
-    cx[i] = p0.x - p2.x;
-    cy[i] = p0.y - p2.y;
-    cz[i] = p0.z - p2.z;
-  }
   int i = 0;
 #ifdef NYV_SIMD_AVX
   if (ProcessorHasAvx()) {
@@ -298,6 +302,14 @@ void CornerWeights::Resolve(const Mesh& mesh, MeshNormalSpec* spec) {
       } else if (zero[corner]) {
         weights[corner][i] = 0.0f;
       }
+    }
+  }
+  // Plain products, which the compiler runs several at a time.
+  for (int corner = 0; corner < 3; ++corner) {
+    for (i = 0; i < count; ++i) {
+      wx[corner][i] = nx[i] * weights[corner][i];
+      wy[corner][i] = ny[i] * weights[corner][i];
+      wz[corner][i] = nz[i] * weights[corner][i];
     }
   }
 }
@@ -421,7 +433,7 @@ void ComputeVertexNormals(Mesh& mesh, VertexNormalPool& pool, std::vector<Vertex
   for (int next = 0; next < numFaces || batch.Count() > 0;) {
     while (next < numFaces && !batch.Full()) {
       if (FaceInMesh(mesh.faces[next], numVerts)) {
-        batch.Add(next);
+        batch.Add(mesh, next);
       }
       ++next;
     }
@@ -438,7 +450,7 @@ void ComputeVertexNormals(Mesh& mesh, VertexNormalPool& pool, std::vector<Vertex
           ++explicitCorners;
           continue;
         }
-        sets[face.v[corner]].AddNormal(batch.Normal(i) * batch.Weight(i, corner), face.smGroup);
+        sets[face.v[corner]].AddNormal(batch.Weighted(i, corner), face.smGroup);
       }
     }
     batch.Restart();

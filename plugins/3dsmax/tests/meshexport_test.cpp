@@ -240,8 +240,14 @@ TEST(ComputeVertexNormalsTest, DegenerateCornersAndExplicitNormals) {
   EXPECT_EQ(normals[1].GetNormal(2, 1), Point3(0.0f, 0.0f, 1.0f));
 }
 
-// The same bits, so that a NaN equals itself and -0 differs from 0.
-bool SameBits(const Point3& a, const Point3& b) { return std::memcmp(&a, &b, sizeof(Point3)) == 0; }
+// The same bits per component, so that -0 differs from 0; any NaN equals any NaN, as which of two
+// NaN operands a product passes on is the compiler's choice.
+bool SameBits(const Point3& a, const Point3& b) {
+  for (int i = 0; i < 3; ++i) {
+    if (!(std::isnan(a[i]) && std::isnan(b[i])) && std::memcmp(&a[i], &b[i], sizeof(float)) != 0) return false;
+  }
+  return true;
+}
 
 TEST(ComputeVertexNormalsTest, EqualsTheSumsOfCornerAnglesBitForBit) {
   // Random faces over few vertices (long lists, shared and disjoint smoothing bits, explicit
