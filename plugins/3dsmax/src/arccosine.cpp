@@ -80,13 +80,18 @@ inline __m128d VectorArcCosine(__m128d x) {
 #ifdef NYV_SIMD_AVX
 // Four lanes of ScalarArcCosine, for processors with AVX (three-operand and 256-bit registers,
 // no fused multiply-add, so every operation rounds as in the scalar form).
+// Selections by bit masks: blends of comparisons are lowered lane by lane by some compilers.
+NYV_TARGET_AVX inline __m256d WideSelect(__m256d mask, __m256d ifSet, __m256d ifClear) {
+  return _mm256_or_pd(_mm256_and_pd(mask, ifSet), _mm256_andnot_pd(mask, ifClear));
+}
+
 NYV_TARGET_AVX inline __m256d WideArcCosine(__m256d x) {
   const __m256d sign = _mm256_set1_pd(-0.0);
   const __m256d ax = _mm256_andnot_pd(sign, x);
   const __m256d small = _mm256_cmp_pd(ax, _mm256_set1_pd(0.5), _CMP_LE_OQ);
-  const __m256d z = _mm256_blendv_pd(_mm256_mul_pd(_mm256_sub_pd(_mm256_set1_pd(1.0), ax), _mm256_set1_pd(0.5)),
-                                     _mm256_mul_pd(x, x), small);
-  const __m256d s = _mm256_blendv_pd(_mm256_sqrt_pd(z), x, small);
+  const __m256d z = WideSelect(small, _mm256_mul_pd(x, x),
+                               _mm256_mul_pd(_mm256_sub_pd(_mm256_set1_pd(1.0), ax), _mm256_set1_pd(0.5)));
+  const __m256d s = WideSelect(small, x, _mm256_sqrt_pd(z));
   __m256d p = _mm256_set1_pd(kP[5]);
   for (int i = 4; i >= 0; --i) {
     p = _mm256_add_pd(_mm256_set1_pd(kP[i]), _mm256_mul_pd(z, p));
@@ -99,9 +104,9 @@ NYV_TARGET_AVX inline __m256d WideArcCosine(__m256d x) {
   q = _mm256_add_pd(_mm256_set1_pd(1.0), _mm256_mul_pd(z, q));
   const __m256d asinS = _mm256_add_pd(s, _mm256_mul_pd(s, _mm256_div_pd(p, q)));
   const __m256d negative = _mm256_cmp_pd(x, _mm256_setzero_pd(), _CMP_LT_OQ);
-  const __m256d a = _mm256_blendv_pd(_mm256_and_pd(negative, _mm256_set1_pd(kPi)), _mm256_set1_pd(kHalfPi), small);
-  const __m256d b = _mm256_blendv_pd(_mm256_or_pd(_mm256_and_pd(negative, sign), _mm256_set1_pd(2.0)),
-                                     _mm256_set1_pd(-1.0), small);
+  const __m256d a = WideSelect(small, _mm256_set1_pd(kHalfPi), _mm256_and_pd(negative, _mm256_set1_pd(kPi)));
+  const __m256d b =
+      WideSelect(small, _mm256_set1_pd(-1.0), _mm256_or_pd(_mm256_and_pd(negative, sign), _mm256_set1_pd(2.0)));
   return _mm256_add_pd(a, _mm256_mul_pd(b, asinS));
 }
 

@@ -183,7 +183,7 @@ NYV_TARGET_AVX inline __m256 Length(__m256 x, __m256 y, __m256 z) {
 
 // l != 0 ? v / l : v
 NYV_TARGET_AVX inline __m256 Divided(__m256 v, __m256 l, __m256 zero) {
-  return _mm256_blendv_ps(_mm256_div_ps(v, l), v, zero);
+  return _mm256_or_ps(_mm256_and_ps(zero, v), _mm256_andnot_ps(zero, _mm256_div_ps(v, l)));
 }
 
 // std::clamp(-(p . q), -1, 1): a NaN stays NaN, as in the scalar form.
@@ -193,8 +193,11 @@ NYV_TARGET_AVX inline __m256 ClampedNegatedDot(__m256 px, __m256 py, __m256 pz, 
   const __m256 v = _mm256_xor_ps(dot, _mm256_set1_ps(-0.0f));
   const __m256 lo = _mm256_set1_ps(-1.0f);
   const __m256 hi = _mm256_set1_ps(1.0f);
-  const __m256 upper = _mm256_blendv_ps(v, hi, _mm256_cmp_ps(hi, v, _CMP_LT_OQ));
-  return _mm256_blendv_ps(upper, lo, _mm256_cmp_ps(v, lo, _CMP_LT_OQ));
+  // Selections by bit masks: blends of comparisons are lowered lane by lane by some compilers.
+  const __m256 above = _mm256_cmp_ps(hi, v, _CMP_LT_OQ);
+  const __m256 below = _mm256_cmp_ps(v, lo, _CMP_LT_OQ);
+  const __m256 upper = _mm256_or_ps(_mm256_and_ps(above, hi), _mm256_andnot_ps(above, v));
+  return _mm256_or_ps(_mm256_and_ps(below, lo), _mm256_andnot_ps(below, upper));
 }
 
 // value in every lane, as bits.
