@@ -16,7 +16,6 @@
 #include <cstring>
 #include <limits>
 
-
 namespace {
 
 // acos of the dot product of two unit directions, clamped to [-1, 1].
@@ -36,13 +35,13 @@ bool IsExplicit(MeshNormalSpec* spec, int face, int corner) {
 }
 
 // The faces of a mesh are weighed in batches: first every face's normal and the clamped cosines of
-// its corners, four faces at a time where the processor has SIMD registers, then the arc cosines in
-// one run, then the sums in face order. The cosines come from the face's edges a = P1 - P0,
-// b = P2 - P1, c = P0 - P2, each measured and normalised once: a corner's second edge is the negated
-// edge of another corner, so its dot product is the negated one of the shared unit edges, the same
-// value as in CornerAngle (only a zero may change its sign, which acos does not see). Every lane
-// performs the scalar operations in the scalar order, so both forms give the same bits. Faces with
-// an edge length that is not finite go through CornerAngle itself.
+// its corners, eight or four faces at a time where the processor has SIMD registers, then the arc
+// cosines in one run, then the sums in face order. The cosines come from the face's edges
+// a = P1 - P0, b = P2 - P1, c = P0 - P2, each measured and normalised once: a corner's second edge
+// is the negated edge of another corner, so its dot product is the negated one of the shared unit
+// edges, the same value as in CornerAngle (only a zero may change its sign, which acos does not
+// see). Every lane performs the scalar operations in the scalar order, so all forms give the same
+// bits. Faces with an edge length that is not finite go through CornerAngle itself.
 class CornerWeights {
  public:
   static constexpr int kFaces = 256;
