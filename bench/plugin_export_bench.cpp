@@ -428,7 +428,6 @@ void BM_ExportMeshAgainstDirectWrite(benchmark::State& state) {
   // One exporter for every run, as one export converts mesh after mesh: the first run is its first
   // mesh (first_ms), which also pays for the pages of the working memory; the later ones find it.
   SceneExporter exporter(GetCOREInterface(), hostrt::SceneRoot(), options, {});
-  std::vector<double> runs;
   const Totals totals = run_pairs(
       state,
       [&] {
@@ -443,7 +442,6 @@ void BM_ExportMeshAgainstDirectWrite(benchmark::State& state) {
         const double seconds = seconds_since(start);
         qelbench::stop_counting();
         export_peak = std::max(export_peak, qelbench::peak_bytes());
-        runs.push_back(seconds);
         return seconds;
       },
       [&] {
@@ -457,10 +455,11 @@ void BM_ExportMeshAgainstDirectWrite(benchmark::State& state) {
         return seconds_since(start);
       });
   totals.report(state);
-  if (!runs.empty() && !totals.direct.empty()) {
+  if (!totals.measured.empty() && !totals.direct.empty()) {
     // The first conversion against the direct write's median.
-    const std::vector<double> first(totals.direct.size(), runs.front());
-    state.counters["first_ms"] = 1000.0 * runs.front();
+    const double first_seconds = totals.measured.front();
+    const std::vector<double> first(totals.direct.size(), first_seconds);
+    state.counters["first_ms"] = 1000.0 * first_seconds;
     state.counters["first_ratio_to_direct"] = median_ratio(first, totals.direct);
   }
   state.counters["arrays_MB"] = output_array_bytes(*object) / 1e6;

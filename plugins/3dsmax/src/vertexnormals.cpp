@@ -306,7 +306,7 @@ void CornerWeights::Resolve(const Mesh& mesh, MeshNormalSpec* spec) {
       }
     }
   }
-  // Plain products, which the compiler runs several at a time.
+  // What each corner adds to its vertex, formed for the whole batch in one run.
   for (int corner = 0; corner < 3; ++corner) {
     for (i = 0; i < count; ++i) {
       wx[corner][i] = nx[i] * weights[corner][i];
