@@ -1,6 +1,6 @@
 # Tests of the model file loader: files written by the test, loaded in process; and real models
 # of Debian's assimp-testmodels (listed in model_export_list.txt) exported end to end by maxhost.
-if(NOT BUILD_TESTING OR NOT TARGET maxsceneload2023)
+if(NOT BUILD_TESTING)
   return()
 endif()
 include(QelTesting)
@@ -14,11 +14,6 @@ gtest_discover_tests(model_loader_test DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 3
 # added after this one define; so it is set up at the end.
 set(QEL_ASSIMP_MODELS "/usr/share/assimp/models" CACHE PATH "Folder of the assimp-testmodels package")
 function(model_export_tests)
-  foreach(target IN ITEMS maxhost2023 NYVExportR2023 qeltesting)
-    if(NOT TARGET ${target})
-      return()
-    endif()
-  endforeach()
   find_package(GTest REQUIRED)
   find_package(assimp REQUIRED)
   include(GoogleTest)
