@@ -62,7 +62,7 @@ struct LayerDesc {
   std::string name;
 };
 
-// ---- geometry (built by json_geometry.cpp) ----
+// ---- geometry (built by geometry_builder.cpp) ----
 
 struct FaceDesc {
   std::array<std::uint32_t, 3> v{};
@@ -124,7 +124,7 @@ struct CameraDesc {
   float targetDistance = 160.0f;
 };
 
-// ---- lights (built by json_lights.cpp) ----
+// ---- lights (built by light_builder.cpp) ----
 
 enum class LightKind { omni, spot, directional, photometric, sky };
 
@@ -145,7 +145,7 @@ struct LightDesc {
   std::string environmentTexture;
 };
 
-// ---- shapes (built by json_shapes.cpp) ----
+// ---- shapes (built by shape_builder.cpp) ----
 
 struct KnotDesc {
   Vector3 point{};
@@ -165,7 +165,7 @@ struct ShapeDesc {
   bool canMakeBezier = true;
 };
 
-// ---- modifiers and custom attributes (built by json_modifiers.cpp) ----
+// ---- modifiers and custom attributes (built by modifier_builder.cpp) ----
 
 using PropertyValue = std::variant<bool, std::int64_t, double, std::string, Vector3>;
 
@@ -203,7 +203,7 @@ struct NodeDesc {
   std::vector<NodeDesc> children;
 };
 
-// ---- materials and textures (built by json_materials.cpp) ----
+// ---- materials and textures (built by material_builder.cpp) ----
 
 enum class TextureKind { bitmap, checker, gradient, noise };
 
