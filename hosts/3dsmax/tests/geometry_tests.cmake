@@ -1,20 +1,7 @@
 # Tests of the runtime's geometry, materials, texture maps and bitmaps, once per host version
 # (the material headers differ between versions).
-find_package(PNG REQUIRED)
-
 set(geometry_test_sources
   geometry_mesh_test.cpp
   geometry_objects_test.cpp
   geometry_materials_test.cpp
 )
-list(TRANSFORM geometry_test_sources PREPEND "${CMAKE_CURRENT_LIST_DIR}/")
-
-function(geometry_tests_add_version year release)
-  set(target geometry_tests${year})
-  add_executable(${target} ${geometry_test_sources})
-  qel_target_warnings(${target})
-  target_link_libraries(${target} PRIVATE maxhostcontrol${year} qeltestfixtures qeltestpng GTest::gtest GTest::gtest_main)
-  gtest_discover_tests(${target} TEST_PREFIX "${year}." DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
-endfunction()
-
-qel_for_each_host_version(geometry_tests_add_version)

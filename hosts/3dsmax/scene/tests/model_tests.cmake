@@ -1,14 +1,9 @@
-# Tests of the model file loader: files written by the test, loaded in process; and real models
-# of Debian's assimp-testmodels (listed in model_export_list.txt) exported end to end by maxhost.
+# Real models of Debian's assimp-testmodels (listed in model_export_list.txt) exported end to end by
+# maxhost (the model loader's in-process tests are part of maxscene_tests).
 if(NOT BUILD_TESTING)
   return()
 endif()
 include(QelTesting)
-
-add_executable(model_loader_test ${CMAKE_CURRENT_LIST_DIR}/model_loader_test.cpp)
-qel_target_warnings(model_loader_test)
-target_link_libraries(model_loader_test PRIVATE maxsceneload2023 qeltestfixtures GTest::gtest GTest::gtest_main)
-gtest_discover_tests(model_loader_test DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 
 # The export test needs the host program, the plug-in and the scene-text reader, which folders
 # added after this one define; so it is set up at the end.
