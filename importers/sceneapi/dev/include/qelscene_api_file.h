@@ -189,6 +189,10 @@ class qelScene_api_file : public qelScene_api {
   // One parameter value of the given type, without name, separator or line end. For type 13 the
   // value is the text itself and for 0x10000 the handle itself (parameter resolves both).
   void write_value(ParameterType type, const void* value);
+  // What write_value takes for a value given to parameter or array_element: for a shader the
+  // handle `value` points to, for an indirect text a copy of it in `copy` (empty when memory runs
+  // out, which is noted), any other value as it is.
+  const void* resolve_value(ParameterType type, const void* value, std::string& copy);
   // Indentation level + 1 / - 1 (never below 0).
   void indent_more();
   void indent_less();

@@ -805,21 +805,24 @@ void qelScene_api_file::pop_shader() { current_ = shader_stack_.pop(); }
 
 // ---- parameters ----
 
+const void* qelScene_api_file::resolve_value(ParameterType type, const void* value, std::string& copy) {
+  if (type == PT_SHADER) {
+    return value == nullptr ? nullptr : *static_cast<ShaderBuffer* const*>(value);
+  }
+  if (type != PT_STRING_INDIRECT) return value;
+  const char* text = value == nullptr ? nullptr : *static_cast<const char* const*>(value);
+  try {
+    copy = text_or_empty(text);
+  } catch (const std::bad_alloc&) {
+    note(false);
+  }
+  return copy.c_str();
+}
+
 bool qelScene_api_file::parameter(const char* name, ParameterType type, const void* value) {
   if (!has_output()) return true;
-  const void* resolved = value;
   std::string copy;
-  if (type == PT_SHADER) {
-    resolved = value == nullptr ? nullptr : *static_cast<ShaderBuffer* const*>(value);
-  } else if (type == PT_STRING_INDIRECT) {
-    const char* text = value == nullptr ? nullptr : *static_cast<const char* const*>(value);
-    try {
-      copy = text_or_empty(text);
-    } catch (const std::bad_alloc&) {
-      note(false);
-    }
-    resolved = copy.c_str();
-  }
+  const void* resolved = resolve_value(type, value, copy);
   if (plain_style_) {
     {
       IndentedWrite out(*this);
@@ -887,19 +890,8 @@ void qelScene_api_file::array_element(ParameterType type, const void* value) {
     return;
   }
   if (!has_output()) return;
-  const void* resolved = value;
   std::string copy;
-  if (type == PT_SHADER) {
-    resolved = value == nullptr ? nullptr : *static_cast<ShaderBuffer* const*>(value);
-  } else if (type == PT_STRING_INDIRECT) {
-    const char* text = value == nullptr ? nullptr : *static_cast<const char* const*>(value);
-    try {
-      copy = text_or_empty(text);
-    } catch (const std::bad_alloc&) {
-      note(false);
-    }
-    resolved = copy.c_str();
-  }
+  const void* resolved = resolve_value(type, value, copy);
   if (element_count_ > 0) {
     // Colours stand two to a line, other elements six.
     if ((type == PT_COLOR && element_count_ % 2 == 0) || element_count_ % 6 == 0) {
