@@ -363,38 +363,36 @@ SceneDescription ReadScene(const nlohmann::json& document) {
 
 }  // namespace
 
-Animated<float> ReadAnimatedFloat(const JsonCursor& at, const char* what) {
-  if (at.value().is_number()) return Animated<float>::Constant(at.Float(what));
+namespace {
+
+// {"keys": [{"time": t, "value": v}, ...]}: at least one key, times rising; `read` reads a value.
+template <typename T, typename ReadValue>
+Animated<T> ReadKeys(const JsonCursor& at, const char* what, ReadValue read) {
   at.ExpectObject({"keys"}, (std::string(what) + " or {\"keys\": [...]}").c_str());
   const JsonCursor keys = at.At("keys");
   const std::size_t count = keys.ExpectArray("an array of keys", 1);
-  Animated<float> animated;
+  Animated<T> animated;
   animated.keyed = true;
   for (std::size_t i = 0; i < count; ++i) {
     const JsonCursor key = keys.At(i);
     key.ExpectObject({"time", "value"}, "a key");
     const std::int32_t time = key.At("time").Ticks();
     if (i > 0 && time <= animated.keys.back().time) key.At("time").Fail("a time after the previous key's");
-    animated.keys.push_back(Key<float>{time, key.At("value").Float(what)});
+    animated.keys.push_back(Key<T>{time, read(key.At("value"))});
   }
   return animated;
 }
 
+}  // namespace
+
+Animated<float> ReadAnimatedFloat(const JsonCursor& at, const char* what) {
+  if (at.value().is_number()) return Animated<float>::Constant(at.Float(what));
+  return ReadKeys<float>(at, what, [what](const JsonCursor& value) { return value.Float(what); });
+}
+
 Animated<Vector3> ReadAnimatedVector(const JsonCursor& at, const char* what) {
   if (at.value().is_array()) return Animated<Vector3>::Constant(at.Vector(what));
-  at.ExpectObject({"keys"}, (std::string(what) + " or {\"keys\": [...]}").c_str());
-  const JsonCursor keys = at.At("keys");
-  const std::size_t count = keys.ExpectArray("an array of keys", 1);
-  Animated<Vector3> animated;
-  animated.keyed = true;
-  for (std::size_t i = 0; i < count; ++i) {
-    const JsonCursor key = keys.At(i);
-    key.ExpectObject({"time", "value"}, "a key");
-    const std::int32_t time = key.At("time").Ticks();
-    if (i > 0 && time <= animated.keys.back().time) key.At("time").Fail("a time after the previous key's");
-    animated.keys.push_back(Key<Vector3>{time, key.At("value").Vector(what)});
-  }
-  return animated;
+  return ReadKeys<Vector3>(at, what, [what](const JsonCursor& value) { return value.Vector(what); });
 }
 
 Matrix ReadTransformValue(const JsonCursor& at) {
