@@ -27,6 +27,23 @@ POINT Origin(const qelui::Window& window) {
   return origin;
 }
 
+// Copies a text of a window (its text or its class name) into a buffer of `size` characters,
+// cut to fit and always terminated; returns the characters copied, 0 for an unknown window.
+int CopyWindowString(HWND window, std::wstring qelui::Window::*field, LPWSTR buffer, int size) {
+  if (buffer == nullptr || size <= 0) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  buffer[0] = L'\0';
+  const qelui::Window* found = FindWindow(window);
+  if (found == nullptr) return 0;
+  const std::wstring& text = found->*field;
+  const std::size_t count = std::min<std::size_t>(text.size(), static_cast<std::size_t>(size) - 1);
+  text.copy(buffer, count);
+  buffer[count] = L'\0';
+  return static_cast<int>(count);
+}
+
 }  // namespace
 
 LRESULT WINAPI SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -105,31 +122,11 @@ int WINAPI GetWindowTextLengthW(HWND window) {
 }
 
 int WINAPI InternalGetWindowText(HWND window, LPWSTR buffer, int size) {
-  if (buffer == nullptr || size <= 0) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return 0;
-  }
-  buffer[0] = L'\0';
-  const qelui::Window* found = FindWindow(window);
-  if (found == nullptr) return 0;
-  const std::size_t count = std::min<std::size_t>(found->text.size(), static_cast<std::size_t>(size) - 1);
-  found->text.copy(buffer, count);
-  buffer[count] = L'\0';
-  return static_cast<int>(count);
+  return CopyWindowString(window, &qelui::Window::text, buffer, size);
 }
 
 int WINAPI GetClassNameW(HWND window, LPWSTR buffer, int size) {
-  if (buffer == nullptr || size <= 0) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return 0;
-  }
-  buffer[0] = L'\0';
-  const qelui::Window* found = FindWindow(window);
-  if (found == nullptr) return 0;
-  const std::size_t count = std::min<std::size_t>(found->className.size(), static_cast<std::size_t>(size) - 1);
-  found->className.copy(buffer, count);
-  buffer[count] = L'\0';
-  return static_cast<int>(count);
+  return CopyWindowString(window, &qelui::Window::className, buffer, size);
 }
 
 HWND WINAPI SetFocus(HWND window) {
