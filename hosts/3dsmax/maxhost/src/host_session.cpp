@@ -2,6 +2,7 @@
 #include "host_session.h"
 
 // Project
+#include "hex.h"
 #include "host_versions.h"
 #include "maxsceneload/model_loader.h"
 #include "maxsceneload/scene_loader.h"
@@ -15,18 +16,9 @@
 #include "notify.h"
 #include "qelplatformui_user.h"
 
-// Standard library
-#include <cstdio>
-
 namespace maxhost {
 
 namespace {
-
-std::string Hex(unsigned value, int digits) {
-  char text[24];
-  std::snprintf(text, sizeof text, "0x%0*X", digits, value);
-  return text;
-}
 
 std::string Narrow(const MCHAR* text) {
   if (text == nullptr) return "(none)";

@@ -1,9 +1,8 @@
 // The host-version table of the host program.
 #include "host_versions.h"
 
+#include "hex.h"
 #include "plugapi.h"
-
-#include <cstdio>
 
 namespace maxhost {
 
@@ -17,12 +16,6 @@ struct HostVersion {
 
 constexpr HostVersion kVersions[] = {{2020, 22000, 55}, {2021, 23000, 57}, {2022, 24000, 60}, {2023, 25000, 62}};
 
-std::string Hex(std::uint32_t value) {
-  char text[16];
-  std::snprintf(text, sizeof text, "0x%08X", static_cast<unsigned>(value));
-  return text;
-}
-
 }  // namespace
 
 std::uint32_t LibVersionOfYear(int year) {
@@ -35,10 +28,10 @@ std::uint32_t LibVersionOfYear(int year) {
 std::string DescribeLibVersion(std::uint32_t version) {
   for (const HostVersion& known : kVersions) {
     if (LibVersionOfYear(known.year) == version) {
-      return "3ds Max " + std::to_string(known.year) + " (" + Hex(version) + ")";
+      return "3ds Max " + std::to_string(known.year) + " (" + Hex(version, 8) + ")";
     }
   }
-  return "an unknown host version (" + Hex(version) + ")";
+  return "an unknown host version (" + Hex(version, 8) + ")";
 }
 
 int HostYear() {

@@ -1,23 +1,17 @@
 // The host program's listing of the scene's nodes.
 #include "node_listing.h"
 
+// Project
+#include "hex.h"
+
 // Host SDK and control API
 #include "hostrt/scene_control.h"
 #include "inode.h"
 #include "object.h"
 
-// Standard library
-#include <cstdio>
-
 namespace maxhost {
 
 namespace {
-
-std::string Hex(unsigned value, int digits) {
-  char text[24];
-  std::snprintf(text, sizeof text, "0x%0*X", digits, value);
-  return text;
-}
 
 std::string Narrow(const MCHAR* text) { return text == nullptr ? std::string() : std::string(WStr(text).ToCStr().data()); }
 

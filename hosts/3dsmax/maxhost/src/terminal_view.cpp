@@ -1,6 +1,9 @@
 // Printing of what the host shows.
 #include "terminal_view.h"
 
+// Project
+#include "hex.h"
+
 // Host SDK and control API
 #include "hostrt/progress.h"
 #include "hostrt/save_dialog.h"
@@ -20,12 +23,6 @@ std::string Narrow(const std::wstring& text) {
   std::string out;
   if (!wide_to_utf8(text.c_str(), out)) out = "?";
   return out;
-}
-
-std::string Hex(unsigned value) {
-  char text[16];
-  std::snprintf(text, sizeof text, "0x%X", value);
-  return text;
 }
 
 const char* Buttons(UINT style) {
@@ -103,7 +100,7 @@ void TerminalView::OnUserInterface(const qelui::Event& event) {
   switch (event.kind) {
     case qelui::EventKind::MessageBox:
       Line("message box " + Quoted(event.caption) + ": " + Quoted(event.text) + " [" + Buttons(event.style) +
-           "] (style " + Hex(event.style) + "), answered " + Answer(event.result));
+           "] (style " + Hex(event.style, 0) + "), answered " + Answer(event.result));
       break;
     case qelui::EventKind::DialogOpened: {
       Line("dialog " + Quoted(event.caption) + " (" + std::to_string(event.templateId) + ") opened:");
