@@ -1,29 +1,13 @@
 #include "rc_source.h"
 
+#include "platform_utf8.h"
+
 #include <fstream>
 #include <iterator>
 
 namespace qelrc {
 
 namespace {
-
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
 
 std::string FromUtf16(const std::string& bytes, bool bigEndian, const std::string& path) {
   if (bytes.size() % 2 != 0) throw ScriptError({path, 1}, "expected UTF-16 text, found an odd number of bytes");
@@ -43,7 +27,7 @@ std::string FromUtf16(const std::string& bytes, bool bigEndian, const std::strin
       throw ScriptError({path, line}, "expected UTF-16 text, found a lone surrogate");
     }
     if (c == U'\n') ++line;
-    AppendUtf8(out, c);
+    append_utf8(out, c);
   }
   return out;
 }
