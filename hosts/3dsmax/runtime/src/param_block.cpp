@@ -46,6 +46,15 @@ bool IsReferenceType(int type) {
   return type == TYPE_MTL || type == TYPE_TEXMAP || type == TYPE_INODE || type == TYPE_REFTARG;
 }
 
+// The value of a parameter at time t through the GetValue of its type, or `fallback` when the
+// block has no such parameter of that type.
+template <typename T>
+T ValueOr(ParamBlock& block, ParamID id, TimeValue t, int tabIndex, T fallback) {
+  Interval valid = FOREVER;
+  block.GetValue(id, t, fallback, valid, tabIndex);
+  return fallback;
+}
+
 }  // namespace
 
 ParamBlock::ParamBlock(BlockID id, std::wstring localName) : id_(id), localName_(std::move(localName)) {
@@ -272,24 +281,15 @@ BOOL ParamBlock::GetValue(ParamID id, TimeValue t, MaxSDK::AssetManagement::Asse
 }
 
 Color ParamBlock::GetColor(ParamID id, TimeValue t, int tabIndex) {
-  Color v(0.0f, 0.0f, 0.0f);
-  Interval valid = FOREVER;
-  GetValue(id, t, v, valid, tabIndex);
-  return v;
+  return ValueOr<Color>(*this, id, t, tabIndex, Color(0.0f, 0.0f, 0.0f));
 }
 
 AColor ParamBlock::GetAColor(ParamID id, TimeValue t, int tabIndex) {
-  AColor v(0.0f, 0.0f, 0.0f, 0.0f);
-  Interval valid = FOREVER;
-  GetValue(id, t, v, valid, tabIndex);
-  return v;
+  return ValueOr<AColor>(*this, id, t, tabIndex, AColor(0.0f, 0.0f, 0.0f, 0.0f));
 }
 
 Point3 ParamBlock::GetPoint3(ParamID id, TimeValue t, int tabIndex) {
-  Point3 v(0.0f, 0.0f, 0.0f);
-  Interval valid = FOREVER;
-  GetValue(id, t, v, valid, tabIndex);
-  return v;
+  return ValueOr<Point3>(*this, id, t, tabIndex, Point3(0.0f, 0.0f, 0.0f));
 }
 
 Point4 ParamBlock::GetPoint4(ParamID id, TimeValue t, int tabIndex) {
@@ -298,54 +298,33 @@ Point4 ParamBlock::GetPoint4(ParamID id, TimeValue t, int tabIndex) {
 }
 
 int ParamBlock::GetInt(ParamID id, TimeValue t, int tabIndex) {
-  int v = 0;
-  Interval valid = FOREVER;
-  GetValue(id, t, v, valid, tabIndex);
-  return v;
+  return ValueOr<int>(*this, id, t, tabIndex, 0);
 }
 
 float ParamBlock::GetFloat(ParamID id, TimeValue t, int tabIndex) {
-  float v = 0.0f;
-  Interval valid = FOREVER;
-  GetValue(id, t, v, valid, tabIndex);
-  return v;
+  return ValueOr<float>(*this, id, t, tabIndex, 0.0f);
 }
 
 TimeValue ParamBlock::GetTimeValue(ParamID id, TimeValue t, int tabIndex) { return GetInt(id, t, tabIndex); }
 
 const MCHAR* ParamBlock::GetStr(ParamID id, TimeValue t, int tabIndex) {
-  const MCHAR* v = nullptr;
-  Interval valid = FOREVER;
-  GetValue(id, t, v, valid, tabIndex);
-  return v;
+  return ValueOr<const MCHAR*>(*this, id, t, tabIndex, nullptr);
 }
 
 Mtl* ParamBlock::GetMtl(ParamID id, TimeValue t, int tabIndex) {
-  Mtl* v = nullptr;
-  Interval valid = FOREVER;
-  GetValue(id, t, v, valid, tabIndex);
-  return v;
+  return ValueOr<Mtl*>(*this, id, t, tabIndex, nullptr);
 }
 
 Texmap* ParamBlock::GetTexmap(ParamID id, TimeValue t, int tabIndex) {
-  Texmap* v = nullptr;
-  Interval valid = FOREVER;
-  GetValue(id, t, v, valid, tabIndex);
-  return v;
+  return ValueOr<Texmap*>(*this, id, t, tabIndex, nullptr);
 }
 
 INode* ParamBlock::GetINode(ParamID id, TimeValue t, int tabIndex) {
-  INode* v = nullptr;
-  Interval valid = FOREVER;
-  GetValue(id, t, v, valid, tabIndex);
-  return v;
+  return ValueOr<INode*>(*this, id, t, tabIndex, nullptr);
 }
 
 ReferenceTarget* ParamBlock::GetReferenceTarget(ParamID id, TimeValue t, int tabIndex) {
-  ReferenceTarget* v = nullptr;
-  Interval valid = FOREVER;
-  GetValue(id, t, v, valid, tabIndex);
-  return v;
+  return ValueOr<ReferenceTarget*>(*this, id, t, tabIndex, nullptr);
 }
 
 IParamBlock2* ParamBlock::GetParamBlock2(ParamID id, TimeValue t, int tabIndex) {
