@@ -2,6 +2,7 @@
 #pragma once
 
 // Project
+#include "host_transforms.h"
 #include "hostrt/scene_control.h"
 
 // Host SDK
@@ -20,11 +21,7 @@ class SceneTest : public ::testing::Test {
   void TearDown() override { hostrt::ResetScene(); }
 };
 
-inline Matrix3 Translation(float x, float y, float z) {
-  Matrix3 m;
-  m.SetTrans(Point3(x, y, z));
-  return m;
-}
+using hosttest::Translation;
 
 inline void ExpectRow(const Matrix3& m, int row, const Point3& expected) {
   const Point3 actual = m.GetRow(row);

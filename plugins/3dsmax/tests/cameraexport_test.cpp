@@ -5,6 +5,7 @@
 
 // Project
 #include "lightexporter.h"
+#include "host_transforms.h"
 #include "plugin_fixture.h"
 
 // Host SDK
@@ -25,12 +26,7 @@ namespace {
 using scenetext::Kind;
 using scenetext::Node;
 
-Matrix3 Translation(float x, float y, float z) {
-  Matrix3 m;
-  m.IdentityMatrix();
-  m.SetTrans(Point3(x, y, z));
-  return m;
-}
+using hosttest::Translation;
 
 class CameraExportTest : public PluginFixture {
  protected:

@@ -6,6 +6,7 @@
 
 // Project
 #include "callback.h"
+#include "host_transforms.h"
 #include "plugin_fixture.h"
 #include "scene_capture.h"
 #include "scoped_environment.h"
@@ -40,12 +41,7 @@ namespace {
 using scenetext::Kind;
 using scenetext::Node;
 
-Matrix3 Translation(float x, float y, float z) {
-  Matrix3 m;
-  m.IdentityMatrix();
-  m.SetTrans(Point3(x, y, z));
-  return m;
-}
+using hosttest::Translation;
 
 // A node with a target object: geometry that converts nothing but still has its transform written.
 INode* MakeNode(const std::wstring& name, INode* parent = nullptr) {
