@@ -13,6 +13,7 @@
 #include <maxapi.h>
 #include <object.h>
 #include <plugapi.h>
+#include <strclass.h>
 #include <units.h>
 #include <windows.h>
 
@@ -68,6 +69,7 @@ SceneExporter::~SceneExporter() = default;
 bool SceneExporter::Export(const std::string& name, bool update, bool toFile, bool animation) {
   this->update = update;
   this->animation = animation;
+  sceneFile = toFile ? std::wstring(CStr(name.c_str()).ToWStr().data()) : std::wstring();
   total = 0;
   if (options->layers) {
     CountLayerNodes();

@@ -95,6 +95,9 @@ class SceneExporter {
   Box3 sceneBounds;
   bool animation = false;
   bool update = false;
+  // The chosen scene file, wide again (empty on the live road); baked textures go beside it when
+  // there is no renderer installation.
+  std::wstring sceneFile;
 
  private:
   void ExportLive(const std::string& name);

@@ -171,6 +171,58 @@ TEST_F(MaxhostTest, EveryVersionExportsTheExampleSceneToTheSameBytes) {
   }
 }
 
+// A triangle with texture coordinates whose material "Holzä" has a procedural diffuse map.
+std::string BakedMaterialScene(const std::string& material) {
+  return R"({"version": 1,
+  "textures": [{"name": "Checks", "type": "checker", "color1": [0, 0, 0], "color2": [1, 1, 1]}],
+  "materials": [{"name": ")" + material + R"(", "type": "standard", "maps": [{"slot": "Diffuse Color", "texture": "Checks"}]}],
+  "nodes": [{"name": "Plate", "material": ")" + material + R"(", "object": {"type": "mesh",
+    "vertices": [[0, 0, 0], [1, 0, 0], [0, 1, 0]], "faces": [[0, 1, 2]],
+    "mapChannels": [{"channel": 1, "vertices": [[0, 0, 0], [1, 0, 0], [0, 1, 0]], "faces": [[0, 1, 2]]}]}}]})";
+}
+
+// The texture files that the scene's texture shaders name.
+std::vector<std::string> TextureFiles(const scenetext::Document& document) {
+  std::vector<std::string> files;
+  for (const scenetext::Node* shader : document.find_all(scenetext::Kind::Shader)) {
+    if (const scenetext::Parameter* texture = shader->find_parameter("texture")) files.push_back(texture->text());
+  }
+  return files;
+}
+
+TEST_F(MaxhostTest, WithoutAnInstallationTexturesAreBakedBesideTheSceneUnderTheirOwnNames) {
+  const std::string scene = dir_.file("baked.json");
+  livetest::write_file(scene, BakedMaterialScene("Holz\xC3\xA4"));
+  const std::string folder = dir_.make_dir("out");
+  const std::string file = folder + "/baked.nyv";
+  const HostRun run = Host(QEL_MAXHOST_2023, {"--scene", scene, "--plugin", QEL_PLUGIN_2023, "--save-as", file,
+                                              "--action", "Export"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string baked = folder + "/textures/Holz\xC3\xA4_diffuse.png";
+  EXPECT_TRUE(livetest::file_exists(baked));
+  EXPECT_EQ(TextureFiles(scenetext::parse(livetest::read_file(file))), std::vector<std::string>{baked});
+}
+
+TEST_F(MaxhostTest, AFailedBakeLeavesTheTextureOutAndIsLogged) {
+  RegisterStandin();
+  // The texture folder cannot be made: a plain file stands in its place.
+  const std::string resources = dir_.file("resources");
+  livetest::write_file(resources + "/textures", "not a folder");
+  const std::string scene = dir_.file("baked.json");
+  livetest::write_file(scene, BakedMaterialScene("Wood"));
+  const std::string file = dir_.file("failed.nyv");
+  const HostRun run = Host(QEL_MAXHOST_2023, {"--scene", scene, "--plugin", QEL_PLUGIN_2023, "--save-as", file,
+                                              "--action", "Export"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const scenetext::Document document = scenetext::parse(livetest::read_file(file));
+  EXPECT_NE(document.find(scenetext::Kind::Object, "Plate"), nullptr);
+  EXPECT_TRUE(TextureFiles(document).empty());
+  const std::string log = livetest::read_file(resources + "/sceneapi.log");
+  EXPECT_TRUE(Contains(log, "ERROR:  the texture of material \"Wood\" could not be baked into \"" + resources +
+                                "/textures/Wood_diffuse.png\": "))
+      << log;
+}
+
 TEST_F(MaxhostTest, CancelledSaveDialogWritesNothing) {
   const HostRun run = Host(QEL_MAXHOST_2023, {"--scene", kExample, "--plugin", QEL_PLUGIN_2023, "--save-cancel",
                                           "--action", "Export"});
