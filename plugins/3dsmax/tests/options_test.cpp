@@ -17,6 +17,7 @@
 
 // Standard library
 #include <algorithm>
+#include <filesystem>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
@@ -220,12 +221,38 @@ TEST_F(OptionsTest, EveryCheckBoxShowsAndSetsItsSwitch) {
   }
 }
 
-TEST_F(OptionsTest, AFolderThatCannotBeWrittenLeavesTheFileInTheWay) {
+TEST_F(OptionsTest, OkWithAFileThatCannotBeWrittenTellsTheUserAndKeepsTheChoices) {
   WriteFile(folder.file("plain"), "x");
-  hostrt::SetPluginConfigDir(Wide(folder.file("plain")));
-  Qel::Options options(Core());
-  options.Save();
+  const std::string missing = folder.path() + "/missing";
+  struct Case {
+    const char* name;
+    std::string configFolder;
+    std::wstring reason;
+  };
+  const Case cases[] = {
+      {"the folder is a file", folder.file("plain"), L"The folder of the path does not exist. (error 3)"},
+      {"the folder is missing", missing, L"The folder of the path does not exist. (error 3)"},
+      {"the path is a folder", folder.make_dir("taken"), L"Access to the file or folder is denied. (error 5)"},
+  };
+  std::filesystem::create_directories(folder.path() + "/taken/orbenzaexport7.ini");
+  for (const Case& c : cases) {
+    qelui::Reset();
+    hostrt::SetPluginConfigDir(Wide(c.configFolder));
+    Qel::Options options(Core());
+    qelui::QueueCheck(IDC_LAYERS, true);
+    qelui::QueuePress(IDOK);
+    Play(options, true);
+    EXPECT_TRUE(options.layers) << c.name;
+    const std::vector<hosttest::ShownBox> boxes = hosttest::MessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u) << c.name;
+    EXPECT_EQ(boxes[0].caption, L"Error") << c.name;
+    EXPECT_EQ(boxes[0].style, static_cast<UINT>(MB_ICONERROR | MB_OK)) << c.name;
+    EXPECT_EQ(boxes[0].text, L"Could not save the settings to \"" + Wide(c.configFolder) + L"/orbenzaexport7.ini\": " +
+                                 c.reason)
+        << c.name;
+  }
   EXPECT_EQ(ReadFile(folder.file("plain")), "x");
+  EXPECT_FALSE(FileExists(missing));
 }
 
 }  // namespace

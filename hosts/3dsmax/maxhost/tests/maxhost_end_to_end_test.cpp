@@ -264,6 +264,24 @@ TEST_F(MaxhostTest, SettingsDialogStepsReachTheIniFile) {
   EXPECT_TRUE(Contains(ini, "Layers=1")) << ini;
 }
 
+TEST_F(MaxhostTest, SettingsThatCannotBeSavedAreReportedAndStillHold) {
+  // The configuration folder is a plain file, so the INI file cannot be written.
+  const std::string plain = dir_.file("plain");
+  livetest::write_file(plain, "x");
+  const std::string file = dir_.file("layers.nyv");
+  const HostRun run = Host(QEL_MAXHOST_2023, {"--config-dir", plain, "--scene", kExample, "--plugin", QEL_PLUGIN_2023,
+                                              "--dialog", "check:1038=on", "--dialog", "ok", "--action", "Settings",
+                                              "--save-as", file, "--action", "Export"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(Contains(run.out, "message box \"Error\": \"Could not save the settings to \"" + plain +
+                                    "/orbenzaexport7.ini\": The folder of the path does not exist. (error 3)\" [OK] "
+                                    "(style 0x10)"))
+      << run.out;
+  EXPECT_EQ(livetest::read_file(plain), "x");
+  // The layers switch holds for the running host: the export walks by layers.
+  EXPECT_EQ(scenetext::parse(livetest::read_file(file)).find(scenetext::Kind::Flags)->integer(), 1);
+}
+
 TEST_F(MaxhostTest, CancelOfTheProgressBarStopsTheWalk) {
   const std::string file = dir_.file("cancelled.nyv");
   const HostRun run = Host(QEL_MAXHOST_2023, {"--scene", kExample, "--plugin", QEL_PLUGIN_2023, "--cancel-after", "1",
