@@ -323,6 +323,59 @@ TEST_F(MaxhostTest, RenderThenUpdateSendsTheMovedNodeAgain) {
   }
 }
 
+TEST_F(MaxhostTest, AFailedUpdateKeepsTheChangedNodesForTheNextOne) {
+  RegisterStandin();
+  // The renderer refuses the first update, as a renderer that went away would fail it.
+  livetest::Standin standin(state_, {"--ports", Range(), "--refuse-scene", "2"});
+  ASSERT_TRUE(standin.running());
+  const HostRun run = Host(QEL_MAXHOST_2023, {"--scene", kExample, "--plugin", QEL_PLUGIN_2023, "--action", "Render",
+                                              "--move", "Box001=5,0,0", "--action", "Update", "--action", "Update"});
+  ASSERT_EQ(run.status, 0) << run.err << run.out;
+  EXPECT_TRUE(Contains(run.out, std::string("message box \"Error\": \"") + kNoConnection)) << run.out;
+  const std::vector<livetest::ReceivedScene> scenes = standin.scenes();
+  ASSERT_EQ(scenes.size(), 3u);
+  EXPECT_EQ(scenes[1].result.rfind("rejected", 0), 0u) << scenes[1].result;
+  EXPECT_EQ(scenes[2].result.rfind("accepted", 0), 0u) << scenes[2].result;
+  const scenetext::Document retried = scenetext::parse(scenes[2].bytes);
+  EXPECT_EQ(retried.find(scenetext::Kind::Flags)->integer(), 0x8000);
+  EXPECT_NE(retried.find(scenetext::Kind::Object, "Box001"), nullptr);
+}
+
+TEST_F(MaxhostTest, AnUpdateReachingAnotherInstanceSendsTheWholeScene) {
+  RegisterStandin();
+  const std::string first = std::to_string(ports_.first());
+  const std::string others = std::to_string(ports_.first() + 1) + "-" + std::to_string(ports_.last());
+  struct Case {
+    const char* name;
+    std::vector<std::string> arguments;  // of the instance that stays
+  };
+  const Case cases[] = {
+      {"a restarted renderer with an empty scene", {}},
+      {"another renderer showing a scene of its own", {"--objects", "Other"}},
+  };
+  for (const Case& c : cases) {
+    // The instance listed first takes "Render" and then ends.
+    livetest::Standin ending(state_, {"--ports", first + "-" + first, "--exit-after-scenes", "1"});
+    std::vector<std::string> arguments = {"--ports", others};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    livetest::Standin staying(state_, arguments);
+    ASSERT_TRUE(ending.running() && staying.running()) << c.name;
+    const HostRun run = Host(QEL_MAXHOST_2023, {"--scene", kExample, "--plugin", QEL_PLUGIN_2023, "--action",
+                                                "Render", "--move", "Box001=5,0,0", "--action", "Update"});
+    ASSERT_EQ(run.status, 0) << c.name << ": " << run.err << run.out;
+    EXPECT_FALSE(Contains(run.out, "message box")) << c.name << ": " << run.out;
+    ASSERT_EQ(ending.scenes().size(), 1u) << c.name;
+    const std::vector<livetest::ReceivedScene> scenes = staying.scenes();
+    ASSERT_EQ(scenes.size(), 1u) << c.name;
+    const scenetext::Document whole = scenetext::parse(ending.scenes()[0].bytes);
+    const scenetext::Document update = scenetext::parse(scenes[0].bytes);
+    EXPECT_EQ(update.find(scenetext::Kind::Flags)->integer(), 0x8400) << c.name;
+    EXPECT_EQ(update.find_all(scenetext::Kind::Object).size(), whole.find_all(scenetext::Kind::Object).size())
+        << c.name;
+    EXPECT_NE(update.find(scenetext::Kind::Object, "Rug"), nullptr) << c.name;
+  }
+}
+
 TEST_F(MaxhostTest, WithoutARendererTheActionEndsWithTheMessageBox) {
   const HostRun run = Host(QEL_MAXHOST_2023, {"--scene", kExample, "--plugin", QEL_PLUGIN_2023, "--action", "Render"});
   EXPECT_EQ(run.status, 0) << run.err;
