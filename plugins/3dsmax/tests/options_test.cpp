@@ -227,12 +227,12 @@ TEST_F(OptionsTest, OkWithAFileThatCannotBeWrittenTellsTheUserAndKeepsTheChoices
   struct Case {
     const char* name;
     std::string configFolder;
-    std::wstring reason;
+    std::wstring code;
   };
   const Case cases[] = {
-      {"the folder is a file", folder.file("plain"), L"The folder of the path does not exist. (error 3)"},
-      {"the folder is missing", missing, L"The folder of the path does not exist. (error 3)"},
-      {"the path is a folder", folder.make_dir("taken"), L"Access to the file or folder is denied. (error 5)"},
+      {"the folder is a file", folder.file("plain"), L"(error 3)"},
+      {"the folder is missing", missing, L"(error 3)"},
+      {"the path is a folder", folder.make_dir("taken"), L"(error 5)"},
   };
   std::filesystem::create_directories(folder.path() + "/taken/orbenzaexport7.ini");
   for (const Case& c : cases) {
@@ -247,9 +247,12 @@ TEST_F(OptionsTest, OkWithAFileThatCannotBeWrittenTellsTheUserAndKeepsTheChoices
     ASSERT_EQ(boxes.size(), 1u) << c.name;
     EXPECT_EQ(boxes[0].caption, L"Error") << c.name;
     EXPECT_EQ(boxes[0].style, static_cast<UINT>(MB_ICONERROR | MB_OK)) << c.name;
-    EXPECT_EQ(boxes[0].text, L"Could not save the settings to \"" + Wide(c.configFolder) + L"/orbenzaexport7.ini\": " +
-                                 c.reason)
-        << c.name;
+    // The file, then the system's text for the reason (the platform's own words) and its code.
+    const std::wstring& text = boxes[0].text;
+    const std::wstring start = L"Could not save the settings to \"" + Wide(c.configFolder) + L"/orbenzaexport7.ini\": ";
+    EXPECT_EQ(text.substr(0, start.size()), start) << c.name;
+    ASSERT_GT(text.size(), start.size() + c.code.size() + 2) << c.name;
+    EXPECT_EQ(text.substr(text.size() - c.code.size() - 2), L". " + c.code) << c.name;
   }
   EXPECT_EQ(ReadFile(folder.file("plain")), "x");
   EXPECT_FALSE(FileExists(missing));
