@@ -3,6 +3,8 @@
 
 #include "platform_types.h"
 
+#include <cstdarg>
+
 #define ERROR_SUCCESS 0L
 #define ERROR_FILE_NOT_FOUND 2L
 #define ERROR_PATH_NOT_FOUND 3L
@@ -12,10 +14,13 @@
 #define ERROR_GEN_FAILURE 31L
 #define ERROR_NOT_SUPPORTED 50L
 #define ERROR_INVALID_PARAMETER 87L
+#define ERROR_DISK_FULL 112L
 #define ERROR_INSUFFICIENT_BUFFER 122L
 #define ERROR_ALREADY_EXISTS 183L
+#define ERROR_FILENAME_EXCED_RANGE 206L
 #define ERROR_MORE_DATA 234L
 #define ERROR_NO_MORE_ITEMS 259L
+#define ERROR_MR_MID_NOT_FOUND 317L
 #define ERROR_INVALID_FLAGS 1004L
 #define ERROR_MOD_NOT_FOUND 126L
 #define ERROR_DLL_INIT_FAILED 1114L
@@ -33,3 +38,15 @@
 // (0 until one of them fails).
 DWORD GetLastError();
 void SetLastError(DWORD error);
+
+#define FORMAT_MESSAGE_IGNORE_INSERTS 0x00000200
+#define FORMAT_MESSAGE_FROM_SYSTEM 0x00001000
+
+// The text of a system error code, as FORMAT_MESSAGE_FROM_SYSTEM with
+// FORMAT_MESSAGE_IGNORE_INSERTS gives it: one sentence ending with CR LF, copied with its
+// terminator into the caller's buffer of `size` characters; the count of characters without the
+// terminator. 0 with the last error ERROR_MR_MID_NOT_FOUND for a code the layer has no text for,
+// ERROR_INSUFFICIENT_BUFFER when the text does not fit, ERROR_INVALID_PARAMETER for other flags
+// or a null buffer. The source, language and arguments are not used.
+DWORD FormatMessageW(DWORD flags, const void* source, DWORD message_id, DWORD language_id,
+                     LPWSTR buffer, DWORD size, va_list* arguments);

@@ -2,6 +2,8 @@
 // keeps the rest of the file, UTF-16 files, and writes that fail without harm.
 #include "Util/IniUtil.h"
 
+#include <windows.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -216,18 +218,32 @@ TEST_F(IniFixture, Utf16FilesStayUtf16) {
   EXPECT_EQ(ReadBytes(), bom + Utf16(L"[Curves]\r\nHairAndFur=0\r\nName=Caf\u00e9\r\nGeneralCurves=1\r\n"));
 }
 
-TEST_F(IniFixture, FailedWritesLeaveTheOldFile) {
+TEST_F(IniFixture, FailedWritesLeaveTheOldFileAndSetTheLastError) {
   // The folder of the path is a regular file: nothing can be created there.
   std::string blocker = folder_ + "/plain";
   std::ofstream(blocker) << "x";
-  std::string inside = blocker + "/settings.ini";
-  std::wstring wideInside(inside.begin(), inside.end());
-  EXPECT_FALSE(MaxSDK::Util::WritePrivateProfileStringW(L"A", L"k", L"v", wideInside.c_str()));
-  // The path names a folder.
-  std::wstring wideFolder(folder_.begin(), folder_.end());
-  EXPECT_FALSE(MaxSDK::Util::WritePrivateProfileStringW(L"A", L"k", L"v", wideFolder.c_str()));
-  EXPECT_FALSE(MaxSDK::Util::WritePrivateProfileStringW(L"A", L"k", L"v", nullptr));
-  EXPECT_FALSE(MaxSDK::Util::WritePrivateProfileStringW(nullptr, L"k", L"v", WidePath().c_str()));
+  const std::string inside = blocker + "/settings.ini";
+  const std::string missing = folder_ + "/missing/settings.ini";
+  struct Case {
+    const char* name;
+    const wchar_t* section;
+    std::wstring path;
+    bool nullPath;
+    DWORD error;
+  };
+  const Case cases[] = {
+      {"folder is a file", L"A", std::wstring(inside.begin(), inside.end()), false, ERROR_PATH_NOT_FOUND},
+      {"folder missing", L"A", std::wstring(missing.begin(), missing.end()), false, ERROR_PATH_NOT_FOUND},
+      {"path is a folder", L"A", std::wstring(folder_.begin(), folder_.end()), false, ERROR_ACCESS_DENIED},
+      {"no path", L"A", L"", true, ERROR_INVALID_PARAMETER},
+      {"no section", nullptr, WidePath(), false, ERROR_INVALID_PARAMETER},
+  };
+  for (const Case& c : cases) {
+    SetLastError(0);
+    EXPECT_FALSE(MaxSDK::Util::WritePrivateProfileStringW(c.section, L"k", L"v", c.nullPath ? nullptr : c.path.c_str()))
+        << c.name;
+    EXPECT_EQ(GetLastError(), c.error) << c.name;
+  }
 }
 
 TEST_F(IniFixture, ReadOnlyFolderLeavesTheOldFile) {
@@ -235,7 +251,9 @@ TEST_F(IniFixture, ReadOnlyFolderLeavesTheOldFile) {
   if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
   WriteBytes("[A]\r\nk=old\r\n");
   ASSERT_EQ(chmod(folder_.c_str(), 0555), 0);
+  SetLastError(0);
   EXPECT_FALSE(Put(L"A", L"k", L"new"));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
   chmod(folder_.c_str(), 0755);
   EXPECT_EQ(ReadBytes(), "[A]\r\nk=old\r\n");
   EXPECT_EQ(std::system(("test \"$(ls -A '" + folder_ + "')\" = orbenzaexport7.ini").c_str()), 0);

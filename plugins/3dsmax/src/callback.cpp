@@ -54,10 +54,12 @@ BOOL Callback::ExecuteAction(int id) {
   ip->ProgressStart(_M("Export NYV File."), true, ExportProgressFn, nullptr);
   // The platform's code page is what the file sink reads paths in, so a name beyond ASCII opens
   // the file the user chose.
-  exporter->Export(fileName.ToCStr().data(), update, toFile, animation);
+  exporter->fullSceneInstance = fullSceneInstance;
+  const bool transferred = exporter->Export(fileName.ToCStr().data(), update, toFile, animation);
+  fullSceneInstance = exporter->fullSceneInstance;
   ip->ProgressEnd();
   exporter.reset();
-  changedNodes.clear();
+  if (transferred) changedNodes.clear();
   return TRUE;
 }
 

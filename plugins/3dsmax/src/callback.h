@@ -11,6 +11,7 @@
 #include <max.h>
 
 // Standard library
+#include <cstdint>
 #include <memory>
 #include <set>
 
@@ -19,8 +20,9 @@ class Callback : public ActionCallback, public INodeEventCallback {
   Callback(Interface* ip, std::shared_ptr<Qel::Options> options);
 
   // Runs one action: "Render" (also any unknown id), "Update", "Export", "Export Animation " or
-  // "Settings". A transfer clears the changed-node set once the exporter is done; a cancelled
-  // save dialog and "Settings" leave it alone. Always TRUE.
+  // "Settings". A transfer that succeeded clears the changed-node set; a failed or cancelled one,
+  // a cancelled save dialog and "Settings" leave it alone, so that a later "Update" still sends
+  // those nodes. Always TRUE.
   BOOL ExecuteAction(int id) override;
 
   void Added(NodeKeyTab& nodes) override;
@@ -48,6 +50,8 @@ class Callback : public ActionCallback, public INodeEventCallback {
   void NodesChanged(NodeKeyTab& nodes);
 
   std::set<INode*> changedNodes;
+  // The renderer instance that took the last whole scene (its process id; 0: none known).
+  std::int64_t fullSceneInstance = 0;
   Interface* ip;
   std::shared_ptr<Qel::Options> options;
 };

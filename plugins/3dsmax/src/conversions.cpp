@@ -3,6 +3,7 @@
 
 // Host SDK
 #include <geom/matrix3.h>
+#include <strclass.h>
 #include <units.h>
 
 // Standard library
@@ -34,6 +35,11 @@ std::string ToNarrow(const MCHAR* text) {
     narrow.push_back(static_cast<char>(static_cast<unsigned char>(text[i] & 0xFF)));
   }
   return narrow;
+}
+
+std::string ToNarrowPath(const MCHAR* path) {
+  if (path == nullptr) return std::string();
+  return std::string(WStr(path).ToCStr().data());
 }
 
 float UnitsPerMeter() {

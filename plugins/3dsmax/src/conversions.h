@@ -22,6 +22,12 @@ constexpr std::size_t kMaxNarrowLength = 1024;
 // page is involved (U+00E9 becomes 0xE9, U+0141 becomes 0x41). A null text gives an empty string.
 std::string ToNarrow(const MCHAR* text);
 
+// A path in the platform's narrow path form, the conversion the chosen file name takes
+// (WStr::ToCStr: UTF-8 here, the process code page on Windows), so that the narrow path names the
+// same file as the wide one; no length cut. A null text gives an empty string. Names of nodes,
+// layers and materials keep ToNarrow.
+std::string ToNarrowPath(const MCHAR* path);
+
 // Scene units per meter from the host's system unit type; 1 for meters and unknown types. The
 // scale the host returns with the type is not used.
 float UnitsPerMeter();

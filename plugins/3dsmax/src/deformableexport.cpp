@@ -31,6 +31,7 @@ bool SceneExporter::ExportDeformable(INode* node) {
     return false;
   }
   DeformableExporter exporter(node, range, ip, options);
+  exporter.sceneFile = sceneFile;
   const std::vector<std::shared_ptr<qel::LightNode>> nodes = exporter.Export();
   if (wrapper) {
     for (const std::shared_ptr<qel::LightNode>& animated : nodes) {
@@ -89,7 +90,7 @@ std::vector<std::shared_ptr<qel::LightNode>> DeformableExporter::Export() {
     if (mesh.getNumVerts() < 1 || mesh.getNumFaces() < 1) {
       continue;
     }
-    std::unique_ptr<MaterialTable> table = CreateMaterialTable(mesh, node, t);
+    std::unique_ptr<MaterialTable> table = CreateMaterialTable(mesh, node, t, sceneFile);
     // The frames share the storage of the normals and the weld lists.
     ComputeVertexNormals(mesh, pool, normals);
     weldTable.Reset(static_cast<std::uint32_t>(mesh.getNumVerts()));

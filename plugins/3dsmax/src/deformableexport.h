@@ -8,6 +8,7 @@
 
 // Standard library
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace qel {
@@ -37,6 +38,10 @@ class DeformableExporter {
                                                             WeldTable& weldTable,
                                                             const std::vector<VertexNormalSet>& normals,
                                                             const Matrix3& transform);
+
+  // The chosen scene file, where textures are baked without a renderer installation (empty on the
+  // live road).
+  std::wstring sceneFile;
 
  private:
   INode* node;

@@ -241,7 +241,7 @@ void LightExporter::ReadSkyLight(Object* obj, TimeValue t) {
       continue;
     }
     bitmap->Storage()->GetImageInfo(&info, 0);
-    environmentPath = ToNarrow(info.GetPathEx().GetResolvedAbsolutePath().GetCStr());
+    environmentPath = ToNarrowPath(info.GetPathEx().GetResolvedAbsolutePath().GetCStr());
   }
 }
 

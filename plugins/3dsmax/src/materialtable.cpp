@@ -55,7 +55,8 @@ MaterialRecord* MaterialTable::Record(std::uint32_t slot) const {
   return slot < records.size() ? records[slot].get() : nullptr;
 }
 
-std::unique_ptr<MaterialTable> CreateMaterialTable(Mesh& mesh, INode* node, TimeValue time) {
+std::unique_ptr<MaterialTable> CreateMaterialTable(Mesh& mesh, INode* node, TimeValue time,
+                                                   const std::wstring& sceneFile) {
   auto table = std::make_unique<MaterialTable>();
   Mtl* mtl = node->GetMtl();
   const int n = mtl != nullptr ? std::clamp(mtl->NumSubMtls(), 0, static_cast<int>(kMaxMaterialSlots)) : 0;
@@ -75,7 +76,7 @@ std::unique_ptr<MaterialTable> CreateMaterialTable(Mesh& mesh, INode* node, Time
       table->slotOfMatId[id] = static_cast<int>(same - table->records.begin());
       continue;
     }
-    table->records.push_back(std::make_unique<MaterialRecord>(time));
+    table->records.push_back(std::make_unique<MaterialRecord>(time, sceneFile));
     MaterialRecord& record = *table->records.back();
     table->slotOfMatId[id] = static_cast<int>(table->records.size()) - 1;
     record.mtl = sub;

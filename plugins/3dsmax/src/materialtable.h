@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace qel {
@@ -33,7 +34,8 @@ struct MaterialRecord {
   // Indices of MaterialRecord::channel.
   enum Channel { kDiffuseChannel = 0, kOpacityChannel = 1, kBumpChannel = 2, kSpecularChannel = 3 };
 
-  explicit MaterialRecord(TimeValue time) : time(time) {}
+  explicit MaterialRecord(TimeValue time, std::wstring sceneFile = std::wstring())
+      : time(time), sceneFile(std::move(sceneFile)) {}
 
   bool HasDiffuseChannel() const { return channel[kDiffuseChannel] >= 0; }
   bool HasOpacityChannel() const { return channel[kOpacityChannel] >= 0; }
@@ -48,6 +50,9 @@ struct MaterialRecord {
   // The name of an empty material, at most kMaxEmptyMaterialName characters.
   std::string name;
   TimeValue time;
+  // The chosen scene file (empty on the live road); without a renderer installation baked
+  // textures go beside it.
+  std::wstring sceneFile;
 };
 
 class MaterialTable {
@@ -66,8 +71,10 @@ class MaterialTable {
 };
 
 // Groups the mesh's faces by the node's material (its sub-materials when it has some, at most
-// kMaxMaterialSlots) and converts every distinct material once.
-std::unique_ptr<MaterialTable> CreateMaterialTable(Mesh& mesh, INode* node, TimeValue time);
+// kMaxMaterialSlots) and converts every distinct material once. sceneFile is the chosen scene
+// file, empty on the live road (see TexturesFolder).
+std::unique_ptr<MaterialTable> CreateMaterialTable(Mesh& mesh, INode* node, TimeValue time,
+                                                   const std::wstring& sceneFile);
 
 // The record's material from a present host material, by the material's class.
 void ConvertMaterial(MaterialRecord& record, Mesh& mesh, Mtl* mtl);

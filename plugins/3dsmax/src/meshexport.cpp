@@ -58,7 +58,7 @@ bool SceneExporter::ExportMesh(INode* node) {
   }
   WeldTable& weldTable = meshScratch->weldTable;
   weldTable.Reset(static_cast<std::uint32_t>(mesh.getNumVerts()));
-  std::unique_ptr<MaterialTable> table = CreateMaterialTable(mesh, node, time);
+  std::unique_ptr<MaterialTable> table = CreateMaterialTable(mesh, node, time, sceneFile);
   std::vector<VertexNormalSet>& normals = meshScratch->normalSets;
   ComputeVertexNormals(mesh, meshScratch->normalPool, normals);
   for (std::uint32_t slot = 0; slot < table->SlotCount(); ++slot) {

@@ -89,6 +89,20 @@ BOOL WriteIniString(LPCMSTR section, LPCMSTR key, LPCMSTR text, LPCMSTR path) {
   return MaxSDK::Util::WritePrivateProfileStringW(section, key, text, path);
 }
 
+std::wstring SaveFailureText(const MCHAR* path, DWORD error) {
+  wchar_t reason[512] = L"";
+  std::wstring text = std::wstring(L"Could not save the settings to \"") + path + L"\": ";
+  if (FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0, reason,
+                     sizeof reason / sizeof reason[0], nullptr) != 0) {
+    std::wstring sentence = reason;
+    while (!sentence.empty() && (sentence.back() == L'\n' || sentence.back() == L'\r' || sentence.back() == L' ')) {
+      sentence.pop_back();
+    }
+    text += sentence + L" ";
+  }
+  return text + L"(error " + std::to_wstring(error) + L")";
+}
+
 float CurveRadiusMultiplier(int position) {
   return 0.0998124033f * std::exp(0.0460705012f * static_cast<float>(position));
 }
@@ -132,13 +146,19 @@ void Options::Load() {
   }
 }
 
-void Options::Save() {
+bool Options::Save() {
   MCHAR path[kBufferLength];
   IniPath(path);
-  if (path[0] == 0) return;
+  if (path[0] == 0) return true;
   for (const SwitchEntry& entry : kSwitches) {
-    WriteIniString(entry.section, entry.key, this->*entry.value ? _M("1") : _M("0"), path);
+    if (!WriteIniString(entry.section, entry.key, this->*entry.value ? _M("1") : _M("0"), path)) {
+      // The first failure tells the user; the later keys would fail for the same reason.
+      const DWORD error = GetLastError();
+      MessageBoxW(ip->GetMAXHWnd(), SaveFailureText(path, error).c_str(), _M("Error"), MB_ICONERROR | MB_OK);
+      return false;
+    }
   }
+  return true;
 }
 
 bool Options::ShowSettings() {

@@ -24,8 +24,9 @@ class Options {
   // Each switch becomes true exactly when its key holds "1"; a missing file or key keeps the
   // default. The multiplier is not touched.
   void Load();
-  // Writes all ten switches as "1" or "0"; a file that cannot be written is left as it was.
-  void Save();
+  // Writes all ten switches as "1" or "0". A file that cannot be written is left as it was, and a
+  // message box ("Error") names it and the reason; the record keeps its values. False then.
+  bool Save();
   // The INI file's path into a buffer of kBufferLength characters: the configuration folder, the
   // platform's separator unless the folder already ends with it, and the file name. An empty folder
   // gives the bare file name; a folder too long for the buffer gives an empty path, which Load and
@@ -66,6 +67,10 @@ INT_PTR CALLBACK SettingsDlgProc(HWND window, UINT message, WPARAM wParam, LPARA
 DWORD ReadIniString(LPCMSTR section, LPCMSTR key, LPCMSTR defaultText, LPMSTR buffer, DWORD size,
                     LPCMSTR path);
 BOOL WriteIniString(LPCMSTR section, LPCMSTR key, LPCMSTR text, LPCMSTR path);
+
+// The message of a settings file that could not be written: the path, the system's text for the
+// error (without its line end) and the code.
+std::wstring SaveFailureText(const MCHAR* path, DWORD error);
 
 // The multiplier of a track bar position (1 to 100): 0.0998124 * exp(0.0460705 * position) in
 // single precision, about 0.1045 at 1, 0.99906 at 50 and 10.00002 at 100.

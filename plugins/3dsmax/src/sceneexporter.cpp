@@ -13,6 +13,7 @@
 #include <maxapi.h>
 #include <object.h>
 #include <plugapi.h>
+#include <strclass.h>
 #include <units.h>
 #include <windows.h>
 
@@ -68,23 +69,26 @@ SceneExporter::~SceneExporter() = default;
 bool SceneExporter::Export(const std::string& name, bool update, bool toFile, bool animation) {
   this->update = update;
   this->animation = animation;
+  sceneFile = toFile ? std::wstring(CStr(name.c_str()).ToWStr().data()) : std::wstring();
   total = 0;
   if (options->layers) {
     CountLayerNodes();
   } else {
     CountNodes(root);
   }
+  bool written = false;
   if (!toFile) {
-    ExportLive(name);
+    written = ExportLive(name);
   } else if (!animation) {
-    ExportFile(name, true);
+    written = ExportFile(name, true);
   } else {
-    ExportFrames(name);
+    written = ExportFrames(name);
   }
-  return true;
+  // A cancelled walk left nodes out.
+  return written && !ip->GetCancel();
 }
 
-void SceneExporter::ExportLive(const std::string& name) {
+bool SceneExporter::ExportLive(const std::string& name) {
   auto link = std::make_unique<qel::RepeatLinkFactory>();
   link->set_version_range(kRendererMajor, kRendererMajor);
   link->set_scene_name(name);
@@ -93,9 +97,17 @@ void SceneExporter::ExportLive(const std::string& name) {
   sink = std::move(link);
 
   bool transferred = false;
+  qel::InstanceInfo reached;
   try {
     wrapper = std::make_unique<qel::qelSceneapi_oo>(sink.get());
     if (wrapper->api() != nullptr) {
+      // Changed nodes alone would leave a renderer that never had the whole scene (another
+      // instance, or a new one after a restart) with a fragment.
+      reached = linkSink->connected_instance();
+      if (update && (reached.process_id == 0 || reached.process_id != fullSceneInstance ||
+                     linkSink->connected_scene_empty())) {
+        update = false;
+      }
       ExportScene(!update, true, update ? kFlagsUpdate : kFlagsRender);
       transferred = true;
     }
@@ -108,7 +120,9 @@ void SceneExporter::ExportLive(const std::string& name) {
   sink->close();
   if (linkSink->last_error() != errorBeforeClose) transferred = false;
   sink.reset();
+  if (!update) fullSceneInstance = transferred ? reached.process_id : 0;
   if (!transferred) ShowError(kNoLinkMessage);
+  return transferred;
 }
 
 bool SceneExporter::ExportFile(const std::string& path, bool adjust) {
@@ -131,7 +145,7 @@ bool SceneExporter::ExportFile(const std::string& path, bool adjust) {
   return written;
 }
 
-void SceneExporter::ExportFrames(const std::string& name) {
+bool SceneExporter::ExportFrames(const std::string& name) {
   const std::string base = name.size() >= 4 ? name.substr(0, name.size() - 4) : name;
   const int lastFrame = (range.end - range.start) / range.ticksPerFrame;
   WriteRenderFramesScript(base, lastFrame);
@@ -148,8 +162,9 @@ void SceneExporter::ExportFrames(const std::string& name) {
     std::snprintf(number, sizeof number, "%04d", counter);
     ++counter;
     const bool first = t == range.start;
-    if (!ExportFile(base + number + ".nyv", first)) break;
+    if (!ExportFile(base + number + ".nyv", first)) return false;
   }
+  return true;
 }
 
 void SceneExporter::ShowError(const MCHAR* text) {

@@ -42,7 +42,9 @@ class SceneExporter {
   // failure reaches the user as a message box owned by the host's main window ("Error"): on the
   // live road "Could not connect to a existing Orbenza instance or launch a new.", also when the
   // renderer loses the scene before it has all of it; on the file roads the file sink's text, the
-  // frame road stopping at the failing frame. Always true.
+  // frame road stopping at the failing frame. An update sends the whole scene, as "Render" does,
+  // when the instance reached is not fullSceneInstance or shows an empty scene. True when the
+  // transfer ran to its end and reached its output whole (not cancelled, nothing failed).
   bool Export(const std::string& name, bool update, bool toFile, bool animation);
   // One scene through the current wrapper: render settings, group "object" with the scene flags,
   // the walk, the cameras; the hair scripts around it when that switch is on.
@@ -95,12 +97,21 @@ class SceneExporter {
   Box3 sceneBounds;
   bool animation = false;
   bool update = false;
+  // The process id of the renderer instance that took the last whole scene (0: none known). The
+  // live road reads it and, after a transfer, leaves the instance that now holds the whole scene
+  // (0 after a whole transfer that failed, which may have left a part).
+  std::int64_t fullSceneInstance = 0;
+  // The chosen scene file, wide again (empty on the live road); baked textures go beside it when
+  // there is no renderer installation.
+  std::wstring sceneFile;
 
  private:
-  void ExportLive(const std::string& name);
+  // True when the renderer confirmed the whole transfer.
+  bool ExportLive(const std::string& name);
   // One scene file on the file sink; false after a failure of the sink, which is shown.
   bool ExportFile(const std::string& path, bool adjust);
-  void ExportFrames(const std::string& name);
+  // True when every frame file was written.
+  bool ExportFrames(const std::string& name);
   // The dispatch on the object's super class that both walks share.
   bool ExportObject(INode* node, Object* object, bool allowDeformable);
   void ProgressStep(INode* node);

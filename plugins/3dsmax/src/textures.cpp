@@ -3,7 +3,10 @@
 
 // Project
 #include "conversions.h"
+#include "log.h"
 #include "materialtable.h"
+#include "pathseparator.h"
+#include "rendererinstallation.h"
 #include "scopeexit.h"
 #include "smartmaterial.h"
 
@@ -18,6 +21,7 @@
 
 // Standard library
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <set>
 #include <system_error>
@@ -29,6 +33,9 @@ namespace {
 std::set<std::wstring> bakedPaths;
 
 constexpr int kBakeSize = 1024;
+
+// The renderer major whose installation the live link accepts.
+constexpr int kRendererMajor = 11;
 
 const wchar_t* FileWord(int kind) {
   switch (kind) {
@@ -71,28 +78,51 @@ std::string BitmapTexturePath(BitmapTex& texture, TimeValue time) {
   info.SetCurrentFrame(0);
   bitmap->Storage()->GetImageInfo(&info, 0);
   const MaxSDK::Util::Path path = info.GetPathEx();
-  return ToNarrow(path.GetResolvedAbsolutePath().GetCStr());
+  return ToNarrowPath(path.GetResolvedAbsolutePath().GetCStr());
 }
 
-// The material's name as part of a baked file name: a path separator in it would put the file
-// outside the texture folder, so each becomes an underscore.
-std::wstring FileNamePart(const MCHAR* name) {
-  std::wstring part = name != nullptr ? name : L"";
-  std::replace(part.begin(), part.end(), L'/', L'_');
-  std::replace(part.begin(), part.end(), L'\\', L'_');
+// The material's name as part of a baked file name, in the narrow path form: a path separator in
+// it would put the file outside the texture folder, so each becomes an underscore. The
+// replacement follows the conversion, which is what may produce a separator.
+std::string FileNamePart(const MCHAR* name) {
+  std::string part = ToNarrowPath(name);
+  std::replace(part.begin(), part.end(), '/', '_');
+  std::replace(part.begin(), part.end(), '\\', '_');
   return part;
 }
 
-// Creates the folder that will hold the file at path when it is missing; failures show up when
-// the image is written. The path is handed over in the host's narrow code page, which is the
-// platform's own narrow encoding for file names.
-void CreateParentFolder(const std::wstring& path) {
-  const CStr narrow = WStr(path.c_str()).ToCStr();
-  const std::filesystem::path folder = std::filesystem::path(std::string(narrow.data())).parent_path();
-  if (!folder.empty()) {
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
+// Creates the folder that will hold the file at path when it is missing. False, with the reason,
+// when it cannot be made. The path is handed over in the narrow path form.
+bool CreateParentFolder(const std::wstring& path, std::string& reason) {
+  const std::filesystem::path folder = std::filesystem::path(ToNarrowPath(path.c_str())).parent_path();
+  if (folder.empty()) {
+    return true;
   }
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (error) {
+    reason = "the folder \"" + folder.string() + "\" could not be made: " + error.message();
+    return false;
+  }
+  return true;
+}
+
+// A failed bake goes to the library's log; while no log file is open, to standard error.
+void ReportFailedBake(const MaterialRecord& record, const std::wstring& path, const std::string& reason) {
+  const std::string material = record.material != nullptr ? record.material->name() : std::string();
+  const std::string text = "the texture of material \"" + material + "\" could not be baked into \"" +
+                           ToNarrowPath(path.c_str()) + "\": " + reason;
+  if (Output2FILE::log_file() != nullptr) {
+    QEL_LOG(LL_ERROR) << text;
+  } else {
+    std::fprintf(stderr, "%s\n", text.c_str());
+  }
+}
+
+// The folder of a file path, with its closing separator; empty for a bare file name.
+std::wstring FolderOf(const std::wstring& file) {
+  const std::size_t separator = file.find_last_of(kPathSeparator);
+  return separator == std::wstring::npos ? std::wstring() : file.substr(0, separator + 1);
 }
 
 }  // namespace
@@ -118,19 +148,29 @@ void ConvertTexture(MaterialRecord& record, Mtl* mtl, Mesh& mesh, Texmap* map, i
     }
     return;
   }
-  const std::wstring path = TexturesFolder() + FileNamePart(mtl->GetName().data()) + L"_" + FileWord(kind) + L".png";
-  BakeTexture(record, map, path);
-  SetTexturePath(*record.material, kind, ToNarrow(path.c_str()));
   record.channel[entry] = map->GetMapChannel();
-}
-
-void BakeTexture(MaterialRecord& record, Texmap* map, const std::wstring& path) {
-  (void)record;
-  if (bakedPaths.count(path) != 0) {
+  const std::string file = FileNamePart(mtl->GetName().data()) + "_" + ToNarrowPath(FileWord(kind)) + ".png";
+  const std::wstring folder = TexturesFolder(record.sceneFile);
+  if (folder.empty()) {
+    ReportFailedBake(record, CStr(file.c_str()).ToWStr().data(), "there is no texture folder");
     return;
   }
-  bakedPaths.insert(path);
-  CreateParentFolder(path);
+  // The scene names the file by the narrow form it is baked under.
+  const std::string path = ToNarrowPath(folder.c_str()) + file;
+  if (BakeTexture(record, map, CStr(path.c_str()).ToWStr().data())) {
+    SetTexturePath(*record.material, kind, path);
+  }
+}
+
+bool BakeTexture(MaterialRecord& record, Texmap* map, const std::wstring& path) {
+  if (bakedPaths.count(path) != 0) {
+    return true;
+  }
+  std::string reason;
+  if (!CreateParentFolder(path, reason)) {
+    ReportFailedBake(record, path, reason);
+    return false;
+  }
   BitmapInfo info;
   info.SetName(path.c_str());
   info.SetType(BMM_TRUE_32);
@@ -138,21 +178,26 @@ void BakeTexture(MaterialRecord& record, Texmap* map, const std::wstring& path) 
   info.SetHeight(kBakeSize);
   Bitmap* bitmap = TheManager != nullptr ? TheManager->Create(&info) : nullptr;
   if (bitmap == nullptr) {
-    bakedPaths.erase(path);
-    return;
+    ReportFailedBake(record, path, "the host could not create the bitmap");
+    return false;
   }
   ScopeExit release([bitmap] { bitmap->DeleteThis(); });
   map->RenderBitmap(0, bitmap, 1.0f, FALSE);
-  const bool written = bitmap->OpenOutput(&info) == BMMRES_SUCCESS &&
-                       bitmap->Write(&info, BMM_SINGLEFRAME) == BMMRES_SUCCESS;
-  bitmap->Close(&info);
-  if (!written) {
-    // Not taken for a baked file, so a later export tries again.
-    bakedPaths.erase(path);
+  BMMRES result = bitmap->OpenOutput(&info);
+  if (result == BMMRES_SUCCESS) {
+    result = bitmap->Write(&info, BMM_SINGLEFRAME);
   }
+  bitmap->Close(&info);
+  if (result != BMMRES_SUCCESS) {
+    // Not taken for a baked file, so a later export tries again.
+    ReportFailedBake(record, path, "the image could not be written (bitmap result " + std::to_string(result) + ")");
+    return false;
+  }
+  bakedPaths.insert(path);
+  return true;
 }
 
-std::wstring TexturesFolder() {
+std::wstring TexturesFolder(const std::wstring& sceneFile) {
   std::wstring folder;
   HKEY key = nullptr;
   if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Tarsel\\Orbenza 11", 0, KEY_READ, &key) == ERROR_SUCCESS) {
@@ -169,5 +214,15 @@ std::wstring TexturesFolder() {
       }
     }
   }
-  return folder + L"/textures/";
+  if (folder.empty()) {
+    // The installation the live link reaches, which may be the current user's.
+    folder = RendererInstallation::instance().resource_folder(kRendererMajor, kRendererMajor);
+  }
+  if (!folder.empty()) {
+    return folder + L"/textures/";
+  }
+  if (!sceneFile.empty()) {
+    return FolderOf(sceneFile) + L"textures" + kPathSeparator;
+  }
+  return std::wstring();
 }

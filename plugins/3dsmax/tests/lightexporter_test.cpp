@@ -326,6 +326,9 @@ TEST_F(LightExporterTest, SkyLightKeepsTheImagePathAndWritesNothing) {
   const scenetext::Document doc = Export({first, second});
   EXPECT_TRUE(doc.find_all(Kind::Object).empty());
   EXPECT_EQ(exporter->environmentPath, folder.file("second.png"));
+  // A path outside ASCII names the image file.
+  Export({AddSky(L"Sky3", "Himmel \xC3\xBC\xC4\xAF.png")});
+  EXPECT_EQ(exporter->environmentPath, folder.file("Himmel \xC3\xBC\xC4\xAF.png"));
 }
 
 TEST_F(LightExporterTest, WithinOneSkyLightTheLastBitmapBlockWins) {

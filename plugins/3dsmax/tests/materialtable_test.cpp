@@ -5,6 +5,7 @@
 
 // Project
 #include "lightfilefactory.h"
+#include "pathseparator.h"
 #include "plugin_fixture.h"
 #include "png_pixels.h"
 #include "qelsceneapi_oo.h"
@@ -26,6 +27,7 @@
 #include <gtest/gtest.h>
 
 // Standard library
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -71,7 +73,7 @@ class MaterialTableTest : public PluginFixture {
     hostrt::SetNodeWireColor(node, wire);
     hostrt::SetNodeMaterial(node, material);
     hostrt::BuildMesh(d, mesh);
-    return CreateMaterialTable(mesh, node, 0);
+    return CreateMaterialTable(mesh, node, 0, sceneFile);
   }
 
   // What the material writes into a scene: the texture file of each texture shader in shader
@@ -108,6 +110,10 @@ class MaterialTableTest : public PluginFixture {
   std::string registry;
   int files = 0;
   qeltest::ScopedEnvironment hklm{"TARSEL_REGISTRY_HKLM", std::nullopt};
+  // No installation of the current user's either.
+  qeltest::ScopedEnvironment hkcu{"TARSEL_REGISTRY_HKCU", folder.file("hkcu.reg")};
+  // The chosen scene file, in a folder of its own.
+  std::wstring sceneFile = Wide(folder.make_dir("export") + "/scene.nyv");
   INode* node = nullptr;
   Mesh mesh;
 };
@@ -134,7 +140,7 @@ TEST_F(MaterialTableTest, NodeWithoutMaterialGetsAnEmptyMaterial) {
 
 TEST_F(MaterialTableTest, EmptyMaterialNameIsCutAt255Characters) {
   node = hostrt::CreateNode(std::wstring(300, L'n'));
-  MaterialRecord record(0);
+  MaterialRecord record(0, sceneFile);
   EmptyMaterial(record, node, 5);
   EXPECT_EQ(record.name, std::string(255, 'n'));
   EXPECT_EQ(record.material->name(), record.name);
@@ -218,6 +224,50 @@ TEST_F(MaterialTableTest, ASeparatorInTheMaterialNameStaysInsideTheTextureFolder
   EXPECT_EQ(Write(table->Record(0)->material).textures, std::vector<std::string>{baked});
 }
 
+TEST_F(MaterialTableTest, BakedPathsOutsideAsciiNameTheFileBaked) {
+  RegistryEnvironment env(registry);
+  struct Case {
+    const char* name;
+    std::wstring material;
+    std::string file;  // UTF-8, inside the texture folder
+  };
+  const Case cases[] = {
+      {"a letter of Latin-1", L"Holz\u00e4", "Holz\xC3\xA4_diffuse.png"},
+      // U+012F has the low byte of a slash.
+      {"a letter whose low byte is a separator", L"..\u012F..\u012Fescape", "..\xC4\xAF..\xC4\xAF" "escape_diffuse.png"},
+      {"a letter beyond the basic plane", L"Stern\U0001F31F", "Stern\xF0\x9F\x8C\x9F_diffuse.png"},
+  };
+  for (const Case& c : cases) {
+    auto* checker = hostrt::KeepTexmap(hostrt::ProceduralMap::Checker(L"C", Color(0, 0, 0), Color(1, 1, 1)));
+    auto* material = hostrt::KeepMaterial(std::make_unique<hostrt::StandardMaterial>(c.material));
+    material->SetMap(ID_DI, checker, true);
+    const auto table = Table(Faces({0}), material);
+    const std::string baked = folder.path() + "/textures/" + c.file;
+    EXPECT_TRUE(FileExists(baked)) << c.name;
+    EXPECT_EQ(Write(table->Record(0)->material).textures, std::vector<std::string>{baked}) << c.name;
+  }
+}
+
+TEST_F(MaterialTableTest, BitmapPathOutsideAsciiNamesTheImage) {
+  const std::string image = folder.file("Gr\xC3\xBCn.png");
+  {
+    auto* gradient = hostrt::KeepTexmap(hostrt::ProceduralMap::Gradient(L"G", Color(1, 1, 1), Color(0, 0, 0), Color(0, 0, 0)));
+    BitmapInfo info(Wide(image).c_str());
+    info.SetWidth(2);
+    info.SetHeight(2);
+    Bitmap* bitmap = TheManager->Create(&info);
+    gradient->RenderBitmap(0, bitmap);
+    bitmap->OpenOutput(&info);
+    ASSERT_EQ(bitmap->Write(&info), BMMRES_SUCCESS);
+    bitmap->DeleteThis();
+  }
+  auto* texture = hostrt::KeepTexmap(std::make_unique<hostrt::BitmapTexture>(Wide(image), 1));
+  auto* material = hostrt::KeepMaterial(std::make_unique<hostrt::StandardMaterial>(L"Wiese"));
+  material->SetMap(ID_DI, texture, true);
+  const auto table = Table(Faces({0}), material);
+  EXPECT_EQ(Write(table->Record(0)->material).textures, std::vector<std::string>{image});
+}
+
 TEST_F(MaterialTableTest, BakedCheckerIsDecodedWithItsPixelsAndReusedByPath) {
   RegistryEnvironment env(registry);
   auto* checker = hostrt::KeepTexmap(
@@ -249,31 +299,45 @@ TEST_F(MaterialTableTest, BakedCheckerIsDecodedWithItsPixelsAndReusedByPath) {
   EXPECT_EQ(second->Record(0)->channel[MaterialRecord::kBumpChannel], 1);
 }
 
-TEST_F(MaterialTableTest, AFailedBakeIsTriedAgain) {
-  // The resource folder is a plain file, so the texture folder cannot be made.
-  const std::string blocker = folder.file("blocker");
-  WriteFile(blocker, "x");
-  WriteRegistry(blocker);
+TEST_F(MaterialTableTest, AFailedBakeSetsNoTextureAndIsTriedAgain) {
+  // The image's path is a folder, so the rendered image cannot be written.
+  const std::string resources = folder.make_dir("resources");
+  std::filesystem::create_directories(resources + "/textures/Retry_diffuse.png");
+  WriteRegistry(resources);
   RegistryEnvironment env(registry);
   auto* noise = hostrt::KeepTexmap(hostrt::ProceduralMap::Noise(L"N", Color(0, 0, 0), Color(1, 1, 1)));
   auto* material = hostrt::KeepMaterial(std::make_unique<hostrt::StandardMaterial>(L"Retry"));
   material->SetMap(ID_DI, noise, true);
-  Table(Faces({0}), material);
-  Table(Faces({0}), material);
+  const auto first = Table(Faces({0}), material);
+  const auto second = Table(Faces({0}), material);
   EXPECT_EQ(static_cast<hostrt::ProceduralMap*>(noise)->RenderCount(), 2);
+  // The scene names no file that was never written; the channel is still recorded.
+  EXPECT_TRUE(Write(second->Record(0)->material).textures.empty());
+  EXPECT_EQ(second->Record(0)->channel[MaterialRecord::kDiffuseChannel], 1);
+
+  // The resource folder is a plain file, so the texture folder cannot be made.
+  const std::string blocker = folder.file("blocker");
+  WriteFile(blocker, "x");
+  WriteRegistry(blocker);
+  EXPECT_TRUE(Write(Table(Faces({0}), material)->Record(0)->material).textures.empty());
 }
 
-TEST_F(MaterialTableTest, TexturesFolderFromTheRegistryOrBare) {
+TEST_F(MaterialTableTest, TexturesFolderFromTheRegistryOrBesideTheSceneFile) {
   {
     RegistryEnvironment env(registry);
-    EXPECT_EQ(TexturesFolder(), Wide(folder.path()) + L"/textures/");
+    EXPECT_EQ(TexturesFolder(sceneFile), Wide(folder.path()) + L"/textures/");
   }
+  // Without an installation: the folder "textures" beside the chosen file; without a file (the
+  // live road) none.
+  const std::wstring beside = Wide(folder.path()) + L"/export/textures/";
   WriteRegistry("");
   RegistryEnvironment env(registry);
-  EXPECT_EQ(TexturesFolder(), L"/textures/");
+  EXPECT_EQ(TexturesFolder(sceneFile), beside);
+  EXPECT_EQ(TexturesFolder(L""), L"");
+  EXPECT_EQ(TexturesFolder(L"scene.nyv"), std::wstring(L"textures") + kPathSeparator);
   // A value that is no string counts as missing.
   std::ofstream(registry, std::ios::app) << "\"ResourceFolder\"=dword:00000001\n";
-  EXPECT_EQ(TexturesFolder(), L"/textures/");
+  EXPECT_EQ(TexturesFolder(sceneFile), beside);
 }
 
 TEST_F(MaterialTableTest, BitmapTextureGivesItsFileAndUvTransform) {

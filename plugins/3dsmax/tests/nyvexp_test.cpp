@@ -216,10 +216,15 @@ TEST_F(NYVExpTest, ExportClearsTheChangedNodesAndACancelledDialogKeepsThem) {
   // Only what is touched after the export counts for the next update.
   hostrt::SetNodeHidden(ball, true);
   EXPECT_EQ(callback.ChangedNodes(), std::set<INode*>{ball});
-  // An update with an empty set still tries its live transfer.
+  // An update that fails (no renderer) keeps the set for the next try.
   callback.ExecuteAction(kCommandUpdate);
-  EXPECT_TRUE(callback.ChangedNodes().empty());
-  callback.ExecuteAction(kCommandUpdate);
+  EXPECT_EQ(callback.ChangedNodes(), std::set<INode*>{ball});
+  EXPECT_EQ(hosttest::MessageBoxes().size(), 1u);
+  // A failed save keeps it too: the file's folder is a plain file.
+  WriteFile(folder.file("plain"), "x");
+  hostrt::QueueSaveDialogAnswer(Wide(folder.file("plain") + "/scene.nyv"));
+  callback.ExecuteAction(kCommandExport);
+  EXPECT_EQ(callback.ChangedNodes(), std::set<INode*>{ball});
   EXPECT_EQ(hosttest::MessageBoxes().size(), 2u);
 }
 

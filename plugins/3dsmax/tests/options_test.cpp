@@ -17,6 +17,7 @@
 
 // Standard library
 #include <algorithm>
+#include <filesystem>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
@@ -220,12 +221,41 @@ TEST_F(OptionsTest, EveryCheckBoxShowsAndSetsItsSwitch) {
   }
 }
 
-TEST_F(OptionsTest, AFolderThatCannotBeWrittenLeavesTheFileInTheWay) {
+TEST_F(OptionsTest, OkWithAFileThatCannotBeWrittenTellsTheUserAndKeepsTheChoices) {
   WriteFile(folder.file("plain"), "x");
-  hostrt::SetPluginConfigDir(Wide(folder.file("plain")));
-  Qel::Options options(Core());
-  options.Save();
+  const std::string missing = folder.path() + "/missing";
+  struct Case {
+    const char* name;
+    std::string configFolder;
+    std::wstring code;
+  };
+  const Case cases[] = {
+      {"the folder is a file", folder.file("plain"), L"(error 3)"},
+      {"the folder is missing", missing, L"(error 3)"},
+      {"the path is a folder", folder.make_dir("taken"), L"(error 5)"},
+  };
+  std::filesystem::create_directories(folder.path() + "/taken/orbenzaexport7.ini");
+  for (const Case& c : cases) {
+    qelui::Reset();
+    hostrt::SetPluginConfigDir(Wide(c.configFolder));
+    Qel::Options options(Core());
+    qelui::QueueCheck(IDC_LAYERS, true);
+    qelui::QueuePress(IDOK);
+    Play(options, true);
+    EXPECT_TRUE(options.layers) << c.name;
+    const std::vector<hosttest::ShownBox> boxes = hosttest::MessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u) << c.name;
+    EXPECT_EQ(boxes[0].caption, L"Error") << c.name;
+    EXPECT_EQ(boxes[0].style, static_cast<UINT>(MB_ICONERROR | MB_OK)) << c.name;
+    // The file, then the system's text for the reason (the platform's own words) and its code.
+    const std::wstring& text = boxes[0].text;
+    const std::wstring start = L"Could not save the settings to \"" + Wide(c.configFolder) + L"/orbenzaexport7.ini\": ";
+    EXPECT_EQ(text.substr(0, start.size()), start) << c.name;
+    ASSERT_GT(text.size(), start.size() + c.code.size() + 2) << c.name;
+    EXPECT_EQ(text.substr(text.size() - c.code.size() - 2), L". " + c.code) << c.name;
+  }
   EXPECT_EQ(ReadFile(folder.file("plain")), "x");
+  EXPECT_FALSE(FileExists(missing));
 }
 
 }  // namespace

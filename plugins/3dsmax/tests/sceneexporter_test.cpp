@@ -460,7 +460,7 @@ TEST_F(SceneExporterTest, FileSinkFailuresReachTheUserAndEndTheActionCleanly) {
     PluginFixture::SetUp();
     hostrt::SetAnimationRange(0, 320);
     MakeNode(L"Box");
-    EXPECT_TRUE(MakeExporter()->Export(c.path, false, true, c.animation)) << c.label;
+    EXPECT_FALSE(MakeExporter()->Export(c.path, false, true, c.animation)) << c.label;
     const std::vector<hosttest::ShownBox> boxes = hosttest::MessageBoxes();
     ASSERT_EQ(boxes.size(), 1u) << c.label;
     EXPECT_EQ(boxes[0].text, c.text) << c.label;
@@ -480,7 +480,7 @@ TEST_F(SceneExporterTest, TheLiveRoadWithoutARendererEndsInTheMessageBox) {
     INode* box = MakeNode(L"Box");
     INode* other = MakeNode(L"Other");
     std::unique_ptr<SceneExporter> exporter = MakeExporter({box});
-    EXPECT_TRUE(exporter->Export("", update, false, false));
+    EXPECT_FALSE(exporter->Export("", update, false, false));
     EXPECT_EQ(exporter->wrapper, nullptr);
     EXPECT_EQ(exporter->sink, nullptr);
     const std::vector<hosttest::ShownBox> boxes = hosttest::MessageBoxes();

@@ -17,6 +17,10 @@
 //   --no-read           ORBENZA_STANDIN_NO_READ=1          accepts scenes and never reads them
 //   --cut-after N       ORBENZA_STANDIN_CUT_AFTER          closes a scene connection after N bytes
 //   --exit-after N      ORBENZA_STANDIN_EXIT_AFTER         exits after N bytes of a scene
+//   --refuse-scene N    ORBENZA_STANDIN_REFUSE_SCENE       reads its N-th scene stream whole and
+//                                                          rejects it (the scene stays as it was)
+//   --exit-after-scenes N  ORBENZA_STANDIN_EXIT_AFTER_SCENES  exits once it has accepted N
+//                                                          scenes and sent its verdict on the last
 //   --lifetime-ms N     ORBENZA_STANDIN_LIFETIME_MS        exits after this long (120000)
 #pragma once
 
@@ -42,6 +46,8 @@ struct Config {
   bool no_read = false;
   std::int64_t cut_after = -1;  // -1: never
   std::int64_t exit_after = -1;
+  int refuse_scene = 0;       // 0: none
+  int exit_after_scenes = 0;  // 0: never
   int lifetime_ms = 120000;
 };
 

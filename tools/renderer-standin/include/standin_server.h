@@ -30,7 +30,7 @@ class StandinServer {
 
  private:
   enum class State { request, replying, scene, stalled };
-  enum class After { close, scene, stall };
+  enum class After { close, scene, stall, exit };
   struct Connection {
     int fd = -1;
     State state = State::request;
@@ -64,6 +64,8 @@ class StandinServer {
   StandinRecord& record_;
   int listener_ = -1;
   int port_ = 0;
+  int scenes_ = 0;    // complete scene streams read
+  int accepted_ = 0;  // scenes accepted
   std::list<Connection> connections_;
 };
 

@@ -104,6 +104,10 @@ const std::vector<Setting> kSettings = {
      [](Config& c, const std::string& v) { return to_integer(v, 0, INT64_MAX, c.cut_after); }},
     {"--exit-after", "ORBENZA_STANDIN_EXIT_AFTER", true,
      [](Config& c, const std::string& v) { return to_integer(v, 0, INT64_MAX, c.exit_after); }},
+    {"--refuse-scene", "ORBENZA_STANDIN_REFUSE_SCENE", true,
+     [](Config& c, const std::string& v) { return to_int(v, 1, 1000000, c.refuse_scene); }},
+    {"--exit-after-scenes", "ORBENZA_STANDIN_EXIT_AFTER_SCENES", true,
+     [](Config& c, const std::string& v) { return to_int(v, 1, 1000000, c.exit_after_scenes); }},
     {"--lifetime-ms", "ORBENZA_STANDIN_LIFETIME_MS", true,
      [](Config& c, const std::string& v) { return to_int(v, 1, 86400000, c.lifetime_ms); }},
 };

@@ -205,6 +205,8 @@ bool StandinServer::on_writable(Connection& connection) {
     case After::stall:
       connection.state = State::stalled;
       return true;
+    case After::exit:
+      std::_Exit(0);
   }
   return false;
 }
@@ -234,12 +236,15 @@ bool StandinServer::take_scene_bytes(Connection& connection, const unsigned char
       const std::uint32_t length = live::decode_chunk_length(connection.header);
       if (length == 0) {
         std::string error;
-        const bool accepted = scene_.accept(connection.scene, error);
+        const bool refused = ++scenes_ == config_.refuse_scene;
+        if (refused) error = "scene " + std::to_string(scenes_) + " refused as configured";
+        const bool accepted = !refused && scene_.accept(connection.scene, error);
         const std::string prefix = " id=" + connection.id + " mode=" + connection.mode;
         record_.keep_scene(connection.scene, accepted ? "accepted" + prefix + " objects=" +
                                                             std::to_string(scene_.object_count())
                                                       : "rejected" + prefix + " " + error);
-        reply(connection, accepted, accepted ? "" : error, After::close);
+        const bool last = accepted && ++accepted_ == config_.exit_after_scenes;
+        reply(connection, accepted, accepted ? "" : error, last ? After::exit : After::close);
         return true;
       }
       if (length > live::kMaxPayload) {

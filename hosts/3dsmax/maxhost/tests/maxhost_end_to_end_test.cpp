@@ -171,6 +171,58 @@ TEST_F(MaxhostTest, EveryVersionExportsTheExampleSceneToTheSameBytes) {
   }
 }
 
+// A triangle with texture coordinates whose material "Holzä" has a procedural diffuse map.
+std::string BakedMaterialScene(const std::string& material) {
+  return R"({"version": 1,
+  "textures": [{"name": "Checks", "type": "checker", "color1": [0, 0, 0], "color2": [1, 1, 1]}],
+  "materials": [{"name": ")" + material + R"(", "type": "standard", "maps": [{"slot": "Diffuse Color", "texture": "Checks"}]}],
+  "nodes": [{"name": "Plate", "material": ")" + material + R"(", "object": {"type": "mesh",
+    "vertices": [[0, 0, 0], [1, 0, 0], [0, 1, 0]], "faces": [[0, 1, 2]],
+    "mapChannels": [{"channel": 1, "vertices": [[0, 0, 0], [1, 0, 0], [0, 1, 0]], "faces": [[0, 1, 2]]}]}}]})";
+}
+
+// The texture files that the scene's texture shaders name.
+std::vector<std::string> TextureFiles(const scenetext::Document& document) {
+  std::vector<std::string> files;
+  for (const scenetext::Node* shader : document.find_all(scenetext::Kind::Shader)) {
+    if (const scenetext::Parameter* texture = shader->find_parameter("texture")) files.push_back(texture->text());
+  }
+  return files;
+}
+
+TEST_F(MaxhostTest, WithoutAnInstallationTexturesAreBakedBesideTheSceneUnderTheirOwnNames) {
+  const std::string scene = dir_.file("baked.json");
+  livetest::write_file(scene, BakedMaterialScene("Holz\xC3\xA4"));
+  const std::string folder = dir_.make_dir("out");
+  const std::string file = folder + "/baked.nyv";
+  const HostRun run = Host(QEL_MAXHOST_2023, {"--scene", scene, "--plugin", QEL_PLUGIN_2023, "--save-as", file,
+                                              "--action", "Export"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string baked = folder + "/textures/Holz\xC3\xA4_diffuse.png";
+  EXPECT_TRUE(livetest::file_exists(baked));
+  EXPECT_EQ(TextureFiles(scenetext::parse(livetest::read_file(file))), std::vector<std::string>{baked});
+}
+
+TEST_F(MaxhostTest, AFailedBakeLeavesTheTextureOutAndIsLogged) {
+  RegisterStandin();
+  // The texture folder cannot be made: a plain file stands in its place.
+  const std::string resources = dir_.file("resources");
+  livetest::write_file(resources + "/textures", "not a folder");
+  const std::string scene = dir_.file("baked.json");
+  livetest::write_file(scene, BakedMaterialScene("Wood"));
+  const std::string file = dir_.file("failed.nyv");
+  const HostRun run = Host(QEL_MAXHOST_2023, {"--scene", scene, "--plugin", QEL_PLUGIN_2023, "--save-as", file,
+                                              "--action", "Export"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const scenetext::Document document = scenetext::parse(livetest::read_file(file));
+  EXPECT_NE(document.find(scenetext::Kind::Object, "Plate"), nullptr);
+  EXPECT_TRUE(TextureFiles(document).empty());
+  const std::string log = livetest::read_file(resources + "/sceneapi.log");
+  EXPECT_TRUE(Contains(log, "ERROR:  the texture of material \"Wood\" could not be baked into \"" + resources +
+                                "/textures/Wood_diffuse.png\": "))
+      << log;
+}
+
 TEST_F(MaxhostTest, CancelledSaveDialogWritesNothing) {
   const HostRun run = Host(QEL_MAXHOST_2023, {"--scene", kExample, "--plugin", QEL_PLUGIN_2023, "--save-cancel",
                                           "--action", "Export"});
@@ -212,6 +264,24 @@ TEST_F(MaxhostTest, SettingsDialogStepsReachTheIniFile) {
   EXPECT_TRUE(Contains(ini, "Layers=1")) << ini;
 }
 
+TEST_F(MaxhostTest, SettingsThatCannotBeSavedAreReportedAndStillHold) {
+  // The configuration folder is a plain file, so the INI file cannot be written.
+  const std::string plain = dir_.file("plain");
+  livetest::write_file(plain, "x");
+  const std::string file = dir_.file("layers.nyv");
+  const HostRun run = Host(QEL_MAXHOST_2023, {"--config-dir", plain, "--scene", kExample, "--plugin", QEL_PLUGIN_2023,
+                                              "--dialog", "check:1038=on", "--dialog", "ok", "--action", "Settings",
+                                              "--save-as", file, "--action", "Export"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(Contains(run.out, "message box \"Error\": \"Could not save the settings to \"" + plain +
+                                    "/orbenzaexport7.ini\": The folder of the path does not exist. (error 3)\" [OK] "
+                                    "(style 0x10)"))
+      << run.out;
+  EXPECT_EQ(livetest::read_file(plain), "x");
+  // The layers switch holds for the running host: the export walks by layers.
+  EXPECT_EQ(scenetext::parse(livetest::read_file(file)).find(scenetext::Kind::Flags)->integer(), 1);
+}
+
 TEST_F(MaxhostTest, CancelOfTheProgressBarStopsTheWalk) {
   const std::string file = dir_.file("cancelled.nyv");
   const HostRun run = Host(QEL_MAXHOST_2023, {"--scene", kExample, "--plugin", QEL_PLUGIN_2023, "--cancel-after", "1",
@@ -250,6 +320,59 @@ TEST_F(MaxhostTest, RenderThenUpdateSendsTheMovedNodeAgain) {
     EXPECT_EQ(std::count_if(geometries.begin(), geometries.end(),
                             [](const scenetext::Node* geometry) { return geometry->type == "qel_curves"; }),
               1);
+  }
+}
+
+TEST_F(MaxhostTest, AFailedUpdateKeepsTheChangedNodesForTheNextOne) {
+  RegisterStandin();
+  // The renderer refuses the first update, as a renderer that went away would fail it.
+  livetest::Standin standin(state_, {"--ports", Range(), "--refuse-scene", "2"});
+  ASSERT_TRUE(standin.running());
+  const HostRun run = Host(QEL_MAXHOST_2023, {"--scene", kExample, "--plugin", QEL_PLUGIN_2023, "--action", "Render",
+                                              "--move", "Box001=5,0,0", "--action", "Update", "--action", "Update"});
+  ASSERT_EQ(run.status, 0) << run.err << run.out;
+  EXPECT_TRUE(Contains(run.out, std::string("message box \"Error\": \"") + kNoConnection)) << run.out;
+  const std::vector<livetest::ReceivedScene> scenes = standin.scenes();
+  ASSERT_EQ(scenes.size(), 3u);
+  EXPECT_EQ(scenes[1].result.rfind("rejected", 0), 0u) << scenes[1].result;
+  EXPECT_EQ(scenes[2].result.rfind("accepted", 0), 0u) << scenes[2].result;
+  const scenetext::Document retried = scenetext::parse(scenes[2].bytes);
+  EXPECT_EQ(retried.find(scenetext::Kind::Flags)->integer(), 0x8000);
+  EXPECT_NE(retried.find(scenetext::Kind::Object, "Box001"), nullptr);
+}
+
+TEST_F(MaxhostTest, AnUpdateReachingAnotherInstanceSendsTheWholeScene) {
+  RegisterStandin();
+  const std::string first = std::to_string(ports_.first());
+  const std::string others = std::to_string(ports_.first() + 1) + "-" + std::to_string(ports_.last());
+  struct Case {
+    const char* name;
+    std::vector<std::string> arguments;  // of the instance that stays
+  };
+  const Case cases[] = {
+      {"a restarted renderer with an empty scene", {}},
+      {"another renderer showing a scene of its own", {"--objects", "Other"}},
+  };
+  for (const Case& c : cases) {
+    // The instance listed first takes "Render" and then ends.
+    livetest::Standin ending(state_, {"--ports", first + "-" + first, "--exit-after-scenes", "1"});
+    std::vector<std::string> arguments = {"--ports", others};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    livetest::Standin staying(state_, arguments);
+    ASSERT_TRUE(ending.running() && staying.running()) << c.name;
+    const HostRun run = Host(QEL_MAXHOST_2023, {"--scene", kExample, "--plugin", QEL_PLUGIN_2023, "--action",
+                                                "Render", "--move", "Box001=5,0,0", "--action", "Update"});
+    ASSERT_EQ(run.status, 0) << c.name << ": " << run.err << run.out;
+    EXPECT_FALSE(Contains(run.out, "message box")) << c.name << ": " << run.out;
+    ASSERT_EQ(ending.scenes().size(), 1u) << c.name;
+    const std::vector<livetest::ReceivedScene> scenes = staying.scenes();
+    ASSERT_EQ(scenes.size(), 1u) << c.name;
+    const scenetext::Document whole = scenetext::parse(ending.scenes()[0].bytes);
+    const scenetext::Document update = scenetext::parse(scenes[0].bytes);
+    EXPECT_EQ(update.find(scenetext::Kind::Flags)->integer(), 0x8400) << c.name;
+    EXPECT_EQ(update.find_all(scenetext::Kind::Object).size(), whole.find_all(scenetext::Kind::Object).size())
+        << c.name;
+    EXPECT_NE(update.find(scenetext::Kind::Object, "Rug"), nullptr) << c.name;
   }
 }
 

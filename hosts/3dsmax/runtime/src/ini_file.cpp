@@ -53,7 +53,10 @@ IniFile::Status IniFile::Load(const std::string& path, IniFile& file) {
   file = IniFile();
   struct stat info;
   if (stat(path.c_str(), &info) != 0) return errno == ENOENT ? Status::Missing : Status::Unreadable;
-  if (!S_ISREG(info.st_mode)) return Status::Unreadable;
+  if (!S_ISREG(info.st_mode)) {
+    errno = EISDIR;
+    return Status::Unreadable;
+  }
   std::FILE* in = std::fopen(path.c_str(), "rb");
   if (in == nullptr) return Status::Unreadable;
   std::string bytes;
@@ -314,7 +317,10 @@ bool ReplaceFileContents(const std::string& path, const std::string& bytes) {
   mode_t mode = 0;
   bool exists = stat(target.c_str(), &info) == 0;
   if (exists) {
-    if (!S_ISREG(info.st_mode)) return false;
+    if (!S_ISREG(info.st_mode)) {
+      errno = EISDIR;
+      return false;
+    }
     mode = info.st_mode & 07777;
   } else {
     mode_t mask = umask(0);
@@ -338,7 +344,12 @@ bool ReplaceFileContents(const std::string& path, const std::string& bytes) {
   ok = ok && fsync(fd) == 0;
   ok = close(fd) == 0 && ok;
   ok = ok && rename(temporary.c_str(), target.c_str()) == 0;
-  if (!ok) unlink(temporary.c_str());
+  if (!ok) {
+    // The caller reads the reason from errno, which removing the temporary must not change.
+    const int error = errno;
+    unlink(temporary.c_str());
+    errno = error;
+  }
   return ok;
 }
 

@@ -12,7 +12,7 @@ class IniFile {
  public:
   enum class Status { Read, Missing, Unreadable };
   // Reads the file at path (UTF-8). A missing file gives an empty one; a folder or a file that
-  // cannot be read gives Unreadable.
+  // cannot be read gives Unreadable, with errno saying why (EISDIR for a folder).
   static Status Load(const std::string& path, IniFile& file);
 
   // The value of key in the first section of that name: blanks around it dropped and one pair of
@@ -59,7 +59,8 @@ class IniFile {
 };
 
 // Replaces the file at path with bytes through a temporary file beside it, so that a failed write
-// leaves the old file whole. False when the folder cannot be written or the write fails.
+// leaves the old file whole. False when the folder cannot be written or the write fails; errno
+// then says why (EISDIR for a path that names no regular file).
 bool ReplaceFileContents(const std::string& path, const std::string& bytes);
 
 // Names compare like the Windows profile functions: without regard to case.

@@ -4,7 +4,10 @@
 #include "ini_file.h"
 #include "text_conversion.h"
 
+#include <windows.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cwchar>
 #include <string>
 #include <vector>
@@ -41,6 +44,27 @@ DWORD CopyList(const std::vector<std::wstring>& names, LPMSTR buffer, DWORD size
   return size - 2;
 }
 
+// The Windows error code of a failed file operation, from the system's error number.
+DWORD ErrorOfErrno(int error) {
+  switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+      return ERROR_PATH_NOT_FOUND;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+      return ERROR_ACCESS_DENIED;
+    case ENOSPC:
+    case EDQUOT:
+      return ERROR_DISK_FULL;
+    case ENAMETOOLONG:
+      return ERROR_FILENAME_EXCED_RANGE;
+    default:
+      return ERROR_GEN_FAILURE;
+  }
+}
+
 std::wstring DefaultText(LPCMSTR pDefault) {
   std::wstring text = pDefault != nullptr ? pDefault : L"";
   while (!text.empty() && text.back() == L' ') text.pop_back();
@@ -66,11 +90,17 @@ DWORD GetPrivateProfileStringW(LPCMSTR pSection, LPCMSTR pKeyName, LPCMSTR pDefa
 }
 
 BOOL WritePrivateProfileStringW(LPCMSTR pSection, LPCMSTR pKeyName, LPCMSTR pString, LPCMSTR pFileName) {
-  if (pSection == nullptr || pFileName == nullptr) return FALSE;
+  if (pSection == nullptr || pFileName == nullptr) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
   const std::string path = hostrt::WideToUtf8(pFileName);
   hostrt::IniFile file;
   hostrt::IniFile::Status status = hostrt::IniFile::Load(path, file);
-  if (status == hostrt::IniFile::Status::Unreadable) return FALSE;
+  if (status == hostrt::IniFile::Status::Unreadable) {
+    SetLastError(ErrorOfErrno(errno));
+    return FALSE;
+  }
   bool changed;
   if (pKeyName == nullptr) {
     changed = file.RemoveSection(pSection);
@@ -80,7 +110,11 @@ BOOL WritePrivateProfileStringW(LPCMSTR pSection, LPCMSTR pKeyName, LPCMSTR pStr
     changed = file.Set(pSection, pKeyName, pString);
   }
   if (!changed) return TRUE;
-  return hostrt::ReplaceFileContents(path, file.Bytes()) ? TRUE : FALSE;
+  if (!hostrt::ReplaceFileContents(path, file.Bytes())) {
+    SetLastError(ErrorOfErrno(errno));
+    return FALSE;
+  }
+  return TRUE;
 }
 
 }  // namespace Util

@@ -70,6 +70,13 @@ class RepeatLinkFactory : public LightFactory {
 
   bool matched_by_name() const { return matched_by_name_; }
   std::string last_error() const { return last_error_; }
+  // The instance the live interface is connected to, as the instance list described it: the
+  // zero record while not connected, and when the link was made through the registered port
+  // range, where which instance answered is not known.
+  InstanceInfo connected_instance() const { return connected_; }
+  // Whether the connected instance showed an empty scene when it was chosen (false while
+  // connected_instance is the zero record).
+  bool connected_scene_empty() const { return connected_scene_empty_; }
 
   // True when a suitable instance runs now. Without a query interface the last error becomes
   // "Could not get a query api. Please check your Orbenza installation.\n".
@@ -95,7 +102,8 @@ class RepeatLinkFactory : public LightFactory {
   // The preferred instance: one showing the named scene, else any instance (when allowed),
   // else one with an empty scene; within each the highest major, and among equal majors the
   // first listed. Instances whose port is negative or that refuse the selection are passed
-  // over. Sets matched_by_name. The zero record when none fits.
+  // over. Sets matched_by_name, and whether the chosen instance's scene was empty. The zero
+  // record when none fits.
   InstanceInfo choose_instance(qelQuery_api& query);
 
  private:
@@ -113,6 +121,9 @@ class RepeatLinkFactory : public LightFactory {
   bool matched_by_name_ = false;
   std::string last_error_;
   int id_ = 1;
+  bool chosen_scene_empty_ = false;
+  InstanceInfo connected_;
+  bool connected_scene_empty_ = false;
 };
 
 // The element itself when its name is `name`, else the first match among its descendants in

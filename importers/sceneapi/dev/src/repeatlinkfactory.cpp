@@ -159,6 +159,8 @@ void RepeatLinkFactory::close() {
   if (!api_->disconnect()) last_error_ = kSceneLost;
   live_release();
   api_ = nullptr;
+  connected_ = InstanceInfo{};
+  connected_scene_empty_ = false;
 }
 
 bool RepeatLinkFactory::connect() {
@@ -168,7 +170,14 @@ bool RepeatLinkFactory::connect() {
     return false;
   }
   const InstanceInfo instance = find_or_launch_instance(*query);
-  return connect_scene_api(instance);
+  const bool empty = instance.version_major != 0 && chosen_scene_empty_;
+  if (!connect_scene_api(instance)) return false;
+  // Only a link made on the instance's own port is known to reach that instance.
+  if (instance.live_link_port >= 1) {
+    connected_ = instance;
+    connected_scene_empty_ = empty;
+  }
+  return true;
 }
 
 InstanceInfo RepeatLinkFactory::find_or_launch_instance(qelQuery_api& query) {
@@ -214,6 +223,8 @@ InstanceInfo RepeatLinkFactory::choose_instance(qelQuery_api& query) {
   InstanceInfo best_matched;
   InstanceInfo best_any;
   InstanceInfo best_empty;
+  bool best_matched_empty = false;
+  bool best_any_empty = false;
   for (const InstanceInfo& instance : list_instances(query)) {
     if (instance.live_link_port < 0) continue;
     if (!query.select_instance(instance.process_id)) continue;
@@ -226,17 +237,28 @@ InstanceInfo RepeatLinkFactory::choose_instance(qelQuery_api& query) {
           !scene_name_.empty() &&
           find_model_set(root, scene_name_, model_set_depth(instance.version_major)) != nullptr;
       if (empty && instance.version_major > best_empty.version_major) best_empty = instance;
-      if (use_any_instance_ && instance.version_major > best_any.version_major) best_any = instance;
-      if (matched && instance.version_major > best_matched.version_major) best_matched = instance;
+      if (use_any_instance_ && instance.version_major > best_any.version_major) {
+        best_any = instance;
+        best_any_empty = empty;
+      }
+      if (matched && instance.version_major > best_matched.version_major) {
+        best_matched = instance;
+        best_matched_empty = empty;
+      }
     }
     query.release_instance();
   }
   if (best_matched.version_major >= 1) {
     matched_by_name_ = true;
+    chosen_scene_empty_ = best_matched_empty;
     return best_matched;
   }
   matched_by_name_ = false;
-  if (best_any.version_major > 0) return best_any;
+  if (best_any.version_major > 0) {
+    chosen_scene_empty_ = best_any_empty;
+    return best_any;
+  }
+  chosen_scene_empty_ = best_empty.version_major > 0;
   if (best_empty.version_major > 0) return best_empty;
   return InstanceInfo{};
 }

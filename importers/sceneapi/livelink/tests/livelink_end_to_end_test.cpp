@@ -248,6 +248,38 @@ TEST_F(LiveLinkTest, PrefersTheNamedSceneThenAnyInstanceThenAnEmptyScene) {
   EXPECT_TRUE(matched);
 }
 
+TEST_F(LiveLinkTest, TellsWhichInstanceItReachedAndWhetherItsSceneWasEmpty) {
+  register_renderer(false);
+  struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+    bool known;
+    bool empty;
+  };
+  const Case cases[] = {
+      {"an empty scene", {}, true, true},
+      {"a scene with objects", {"--objects", "a,b"}, true, false},
+      // Reached through the registered range: which instance answered is not known.
+      {"no port of its own", {"--report-port", "0"}, false, false},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> arguments = {"--ports", range()};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    livetest::Standin standin(state_, arguments);
+    ASSERT_TRUE(standin.running()) << c.name;
+    qel::RepeatLinkFactory sink;
+    sink.set_use_any_instance(true);
+    EXPECT_EQ(sink.connected_instance().process_id, 0) << c.name;
+    ASSERT_NE(sink.create_api(), nullptr) << c.name << ": " << sink.last_error();
+    const qel::InstanceInfo reached = sink.connected_instance();
+    EXPECT_EQ(reached.process_id, c.known ? standin.pid() : 0) << c.name;
+    EXPECT_EQ(reached.live_link_port, c.known ? standin.port() : 0) << c.name;
+    EXPECT_EQ(sink.connected_scene_empty(), c.empty) << c.name;
+    sink.close();
+    EXPECT_EQ(sink.connected_instance().process_id, 0) << c.name;
+  }
+}
+
 TEST_F(LiveLinkTest, RespectsTheRangeOfMajors) {
   register_renderer(false);
   livetest::Standin eleven(
