@@ -170,6 +170,8 @@ bool BuildScene(const SceneDescription& scene, std::string& error) {
     ApplyTransforms(node, desc);
     if (entry.object) {
       hostrt::SetNodeObject(node, std::move(entry.object));
+    } else if (std::holds_alternative<DummyDesc>(desc.object)) {
+      hostrt::SetDummyObject(node);
     } else if (std::holds_alternative<TargetDesc>(desc.object)) {
       hostrt::SetTargetObject(node);
     } else if (const auto* camera = std::get_if<CameraDesc>(&desc.object)) {

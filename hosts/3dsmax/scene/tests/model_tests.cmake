@@ -1,5 +1,6 @@
 # Tests of the model file loader: files written by the test, loaded in process; and real models
-# of Debian's assimp-testmodels (listed in model_export_list.txt) exported end to end by maxhost.
+# of Debian's assimp-testmodels (listed in model_export_list.txt) exported end to end by maxhost;
+# scene and model files written by a test, exported by maxhost.
 if(NOT BUILD_TESTING OR NOT TARGET maxsceneload2023)
   return()
 endif()
@@ -34,5 +35,15 @@ function(model_export_tests)
     QEL_PLUGIN_2023="$<TARGET_FILE:NYVExportR2023>")
   add_dependencies(model_export_test maxhost2023 NYVExportR2023)
   gtest_discover_tests(model_export_test DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+
+  # Scene and model files written by the test, exported by maxhost and read back.
+  add_executable(scene_export_test "${folder}/scene_export_test.cpp")
+  qel_target_warnings(scene_export_test)
+  target_link_libraries(scene_export_test PRIVATE qeltesting qeltestfixtures GTest::gtest GTest::gtest_main)
+  target_compile_definitions(scene_export_test PRIVATE
+    QEL_MAXHOST_2023="$<TARGET_FILE:maxhost2023>"
+    QEL_PLUGIN_2023="$<TARGET_FILE:NYVExportR2023>")
+  add_dependencies(scene_export_test maxhost2023 NYVExportR2023)
+  gtest_discover_tests(scene_export_test DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()
 cmake_language(DEFER DIRECTORY "${PROJECT_SOURCE_DIR}" CALL model_export_tests)

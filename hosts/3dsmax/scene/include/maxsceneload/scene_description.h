@@ -184,7 +184,12 @@ struct CustomAttributeDesc {
 
 struct TargetDesc {};
 
-using ObjectDesc = std::variant<std::monostate, TargetDesc, CameraDesc, GeometryDesc, LightDesc, ShapeDesc>;
+// The host's dummy helper (class (0x876234, 0)): what every node but the root holds when it has
+// nothing else, as the host's importers and its group command give it.
+struct DummyDesc {};
+
+// std::monostate: no object at all (only the scene root has none in the host).
+using ObjectDesc = std::variant<std::monostate, DummyDesc, TargetDesc, CameraDesc, GeometryDesc, LightDesc, ShapeDesc>;
 
 struct NodeDesc {
   std::string name;
@@ -196,7 +201,7 @@ struct NodeDesc {
   // The object offset: the object TM after world-space modifiers is this times the node TM.
   std::optional<Animated<Matrix>> objectOffset;
   std::string target;  // the node it looks at (its -Z axis), by name; empty: none
-  ObjectDesc object;
+  ObjectDesc object = DummyDesc{};
   std::vector<ModifierDesc> modifiers;
   std::vector<CustomAttributeDesc> customAttributes;
   std::string material;  // by name, empty: none
