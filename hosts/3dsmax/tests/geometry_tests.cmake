@@ -6,6 +6,7 @@ set(geometry_test_sources
   geometry_mesh_test.cpp
   geometry_objects_test.cpp
   geometry_materials_test.cpp
+  geometry_image_files_test.cpp
 )
 list(TRANSFORM geometry_test_sources PREPEND "${CMAKE_CURRENT_LIST_DIR}/")
 
@@ -13,7 +14,7 @@ function(geometry_tests_add_version year release)
   set(target geometry_tests${year})
   add_executable(${target} ${geometry_test_sources})
   qel_target_warnings(${target})
-  target_link_libraries(${target} PRIVATE maxhostcontrol${year} qeltestfixtures qeltestpng GTest::gtest GTest::gtest_main)
+  target_link_libraries(${target} PRIVATE maxhostcontrol${year} qeltestfixtures qeltestpng maxruntime_stb_image GTest::gtest GTest::gtest_main)
   gtest_discover_tests(${target} TEST_PREFIX "${year}." DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()
 
