@@ -114,11 +114,12 @@ std::optional<LightDesc> MakeLight(const aiLight& light) {
 
 class ModelSceneReader {
  public:
-  ModelSceneReader(const aiScene& scene, const std::string& path, SceneDescription& description)
+  ModelSceneReader(const aiScene& scene, const std::string& path, const std::vector<std::string>& bitmapFolders,
+                   SceneDescription& description)
       : scene_(scene),
         description_(description),
         axes_(ModelAxes::ForFile(LowerExtension(path), scene)),
-        materials_(scene, Folder(path), description),
+        materials_(scene, Folder(path), bitmapFolders, description),
         stem_(Stem(path)) {
     for (unsigned i = 0; i < scene.mNumCameras; ++i) {
       if (scene.mCameras[i] != nullptr) cameras_.emplace(scene.mCameras[i]->mName.C_Str(), scene.mCameras[i]);
@@ -284,7 +285,8 @@ class ModelSceneReader {
 
 }  // namespace
 
-bool ReadModelFile(const std::string& path, SceneDescription& scene, std::string& error) {
+bool ReadModelFile(const std::string& path, SceneDescription& scene, std::string& error,
+                   const std::vector<std::string>& bitmapFolders) {
   Assimp::Importer importer;
   // Points and lines have no place in a triangle mesh.
   importer.SetPropertyInteger(AI_CONFIG_PP_SBP_REMOVE, aiPrimitiveType_POINT | aiPrimitiveType_LINE);
@@ -300,7 +302,7 @@ bool ReadModelFile(const std::string& path, SceneDescription& scene, std::string
   }
   scene = SceneDescription();
   scene.layers.push_back(LayerDesc{"0"});
-  ModelSceneReader reader(*imported, path, scene);
+  ModelSceneReader reader(*imported, path, bitmapFolders, scene);
   std::string why;
   if (!reader.Read(why)) {
     error = path + ": " + why;

@@ -7,6 +7,7 @@
 #include "GetCOREInterface.h"
 #include "gencam.h"
 #include "genlight.h"
+#include "hostrt/folders.h"
 #include "hostrt/reset.h"
 #include "hostrt/scene_control.h"
 #include "inode.h"
@@ -27,6 +28,7 @@
 #include <cmath>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -173,6 +175,44 @@ TEST_F(ModelLoaderTest, ObjMeshesMaterialsAndTexturesComeInZUp) {
   // No specular colour in the file: no highlight.
   EXPECT_EQ(metal->GetSpecular() * metal->GetShinStr(), Color(0.0f, 0.0f, 0.0f));
 }
+
+// Texture paths written on Windows, found as the host finds them: the path as given, else the
+// file name in the model's folder, else in the bitmap asset folders, else kept as given.
+TEST_F(ModelLoaderTest, TexturePathsAreFoundAsGivenByNameBesideTheModelOrInTheBitmapFolders) {
+  const std::string assets = dir_.make_dir("assets");
+  const std::string absolute = Write("alpha.png", "");
+  Write("drkwood2.jpg", "");
+  std::ofstream(assets + "/wood.tga") << "";
+  hostrt::SetAssetDirs(MaxSDK::AssetManagement::kBitmapAsset, {Wide(dir_.file("nowhere")), Wide(assets)});
+  Write("paths.mtl", "newmtl Wood\nKd 1 1 1\nmap_Kd D:/projects/old/drkwood2.jpg\nmap_Ks C:\\maps\\wood.tga\n"
+                     "map_bump C:\\maps\\gone.bmp\nmap_d " + absolute + "\n");
+  const std::string path = Write("paths.obj", "mtllib paths.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvt 1 0\nvt 0 1\n"
+                                              "usemtl Wood\nf 1/1 2/2 3/3\n");
+  std::string error;
+  std::vector<std::string> notes;
+  ASSERT_TRUE(maxscene::LoadSceneOrModelFile(path, error, notes)) << error;
+  INode* node = hostrt::SceneRoot()->GetChildNode(0);
+  ASSERT_NE(node, nullptr);
+  Mtl* wood = node->GetMtl();
+  ASSERT_NE(wood, nullptr);
+  const struct {
+    int slot;
+    std::string file;
+  } maps[] = {{ID_DI, dir_.file("drkwood2.jpg")},
+              {ID_SP, assets + "/wood.tga"},
+              {ID_BU, "C:\\maps\\gone.bmp"},
+              {ID_OP, absolute}};
+  for (const auto& map : maps) {
+    Texmap* texture = wood->GetSubTexmap(map.slot);
+    ASSERT_NE(texture, nullptr) << map.file;
+    EXPECT_EQ(std::wstring(static_cast<BitmapTex*>(texture)->GetMapName()), Wide(map.file));
+  }
+  // The one found nowhere is named to the user.
+  ASSERT_EQ(notes.size(), 1u) << ::testing::PrintToString(notes);
+  EXPECT_EQ(notes[0], path + ": the bump texture \"C:\\maps\\gone.bmp\" of material \"Wood\" is missing; it is kept "
+                              "as given");
+}
+
 
 // Y up. Parent moves from x 0 to x 10 over one second (a matrix animation); Child sits one unit
 // above it with a triangle; the camera looks down its -Z from z 10; the point light's colour

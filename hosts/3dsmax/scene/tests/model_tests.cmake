@@ -39,7 +39,7 @@ function(model_export_tests)
   # Scene and model files written by the test, exported by maxhost and read back.
   add_executable(scene_export_test "${folder}/scene_export_test.cpp")
   qel_target_warnings(scene_export_test)
-  target_link_libraries(scene_export_test PRIVATE qeltesting qeltestfixtures GTest::gtest GTest::gtest_main)
+  target_link_libraries(scene_export_test PRIVATE qeltesting qeltestfixtures maxruntime_stb_image GTest::gtest GTest::gtest_main)
   target_compile_definitions(scene_export_test PRIVATE
     QEL_MAXHOST_2023="$<TARGET_FILE:maxhost2023>"
     QEL_PLUGIN_2023="$<TARGET_FILE:NYVExportR2023>")

@@ -10,6 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STB_IMAGE_WRITE_STATIC
+#include <stb_image_write.h>
+
 #include <array>
 #include <fstream>
 #include <optional>
@@ -170,6 +174,27 @@ TEST_F(SceneExportTest, ASceneFileNodeSaidToHoldNoObjectHoldsNone) {
   ASSERT_TRUE(document.has_value());
   // Without an object the host's exporter writes no transform for the node.
   ExpectTranslation(WorldOf(*document, {"Parent", "Box"}), 1, 0, 0, "Box");
+}
+
+// A model's JPEG texture, its path written on Windows, is found beside the model and reaches the
+// scene with its path; one found nowhere is named when the model is loaded.
+TEST_F(SceneExportTest, AJpegTextureWithAWindowsPathReachesTheSceneWithItsFile) {
+  const std::vector<unsigned char> grey(4 * 4 * 3, 128);
+  ASSERT_NE(stbi_write_jpg(dir_.file("drkwood2.jpg").c_str(), 4, 4, 3, grey.data(), 90), 0);
+  Write("wood.mtl", "newmtl Wood\nKd 1 1 1\nmap_Kd D:/projects/old/drkwood2.jpg\nmap_bump C:\\maps\\gone.bmp\n");
+  const std::string model = Write("wood.obj", "mtllib wood.mtl\no Panel\nv 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvt 1 0\n"
+                                              "vt 0 1\nusemtl Wood\nf 1/1 2/2 3/3\n");
+  const qeltest::ProgramRun run = Export(model);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(Contains(run.out, model + ": the bump texture \"C:\\maps\\gone.bmp\" of material \"Wood\" is missing"))
+      << run.out;
+  const std::optional<scenetext::Document> document = Exported();
+  ASSERT_TRUE(document.has_value());
+  std::vector<std::string> textures;
+  for (const scenetext::Node* shader : document->find_all(scenetext::Kind::Shader)) {
+    if (const scenetext::Parameter* texture = shader->find_parameter("texture")) textures.push_back(texture->text());
+  }
+  EXPECT_EQ(textures, std::vector<std::string>{dir_.file("drkwood2.jpg")});
 }
 
 }  // namespace

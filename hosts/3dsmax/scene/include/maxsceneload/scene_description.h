@@ -265,6 +265,9 @@ struct SceneDescription {
   std::vector<TextureDesc> textures;
   std::vector<MaterialDesc> materials;
   std::vector<NodeDesc> nodes;  // children of the root
+  // What a model file held that the host scene leaves out or could not find, one line each;
+  // the scene is built without it.
+  std::vector<std::string> notes;
 };
 
 }  // namespace maxscene
