@@ -23,6 +23,7 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace maxscene {
 
@@ -30,6 +31,8 @@ namespace {
 
 constexpr std::int32_t kTicksPerFrame = 160;
 constexpr float kPi = 3.14159265f;
+// Deeper node trees are refused: the host's scene and its exporters walk nodes recursively.
+constexpr std::size_t kMaxNodeDepth = 4096;
 // More sampled keys than this (frames times animated nodes) are refused rather than held.
 constexpr std::uint64_t kMaxSampledKeys = 4000000;
 
@@ -50,6 +53,21 @@ std::string LowerExtension(const std::string& path) {
 std::string Folder(const std::string& path) {
   const std::size_t slash = path.find_last_of('/');
   return slash == std::string::npos ? std::string(".") : path.substr(0, slash == 0 ? 1 : slash);
+}
+
+// Levels of the tree below its root (the root's children are level 1), counted without recursion.
+std::size_t TreeDepth(const aiNode& root) {
+  std::size_t deepest = 0;
+  std::vector<std::pair<const aiNode*, std::size_t>> pending{{&root, 0}};
+  while (!pending.empty()) {
+    const auto [node, depth] = pending.back();
+    pending.pop_back();
+    deepest = std::max(deepest, depth);
+    for (unsigned i = 0; i < node->mNumChildren; ++i) {
+      if (node->mChildren[i] != nullptr) pending.emplace_back(node->mChildren[i], depth + 1);
+    }
+  }
+  return deepest;
 }
 
 std::string Stem(const std::string& path) {
@@ -133,16 +151,22 @@ class ModelSceneReader {
   }
 
   bool Read(std::string& error) {
-    if (animation_ != nullptr && !SetRange(error)) return false;
     const aiNode& root = *scene_.mRootNode;
+    const std::size_t depth = TreeDepth(root);
+    if (depth > kMaxNodeDepth) {
+      error = "the node tree is " + std::to_string(depth) + " levels deep; the host takes at most " +
+              std::to_string(kMaxNodeDepth);
+      return false;
+    }
+    if (animation_ != nullptr && !SetRange(error)) return false;
     const std::string rootName = root.mName.length > 0 ? std::string(root.mName.C_Str()) : stem_;
     const bool keepRoot = root.mNumMeshes > 0 || cameras_.count(rootName) != 0 || lights_.count(rootName) != 0 ||
                           (animation_ != nullptr && animation_->Channel(root.mName.C_Str()) != nullptr);
     if (keepRoot) {
-      AddNode(root, aiMatrix4x4(), description_.nodes);
+      AddTree(root, aiMatrix4x4(), description_.nodes);
     } else {
       for (unsigned i = 0; i < root.mNumChildren; ++i) {
-        if (root.mChildren[i] != nullptr) AddNode(*root.mChildren[i], root.mTransformation, description_.nodes);
+        if (root.mChildren[i] != nullptr) AddTree(*root.mChildren[i], root.mTransformation, description_.nodes);
       }
     }
     // Cameras and lights that no node names stand at the origin of the scene.
@@ -232,7 +256,32 @@ class ModelSceneReader {
     return keyed;
   }
 
-  void AddNode(const aiNode& node, const aiMatrix4x4& fold, std::vector<NodeDesc>& siblings) {
+  // The node and everything below it, depth first, into `siblings`. The walk keeps its own stack:
+  // a file's tree may be far deeper than the call stack would take.
+  void AddTree(const aiNode& top, const aiMatrix4x4& topFold, std::vector<NodeDesc>& topSiblings) {
+    struct Pending {
+      const aiNode* node;
+      aiMatrix4x4 fold;
+      std::vector<NodeDesc>* siblings;
+    };
+    std::vector<Pending> pending{{&top, topFold, &topSiblings}};
+    while (!pending.empty()) {
+      const Pending next = pending.back();
+      pending.pop_back();
+      std::vector<NodeDesc>& siblings = *next.siblings;
+      siblings.push_back(MakeNode(*next.node, next.fold));
+      // The node's children go into its own list; they are taken before any later sibling of the
+      // node is added, so the list is not moved while they are.
+      std::vector<NodeDesc>* children = &siblings.back().children;
+      for (unsigned i = next.node->mNumChildren; i-- > 0;) {
+        if (next.node->mChildren[i] != nullptr) pending.push_back(Pending{next.node->mChildren[i], aiMatrix4x4(), children});
+      }
+    }
+  }
+
+  // One node of the file without its child nodes: its name, geometry and material, its
+  // transform, and the cameras and lights on it.
+  NodeDesc MakeNode(const aiNode& node, const aiMatrix4x4& fold) {
     NodeDesc desc;
     desc.name = NodeName(node);
     NodeGeometry geometry;
@@ -256,10 +305,7 @@ class ModelSceneReader {
         desc.children.push_back(std::move(child));
       }
     }
-    for (unsigned i = 0; i < node.mNumChildren; ++i) {
-      if (node.mChildren[i] != nullptr) AddNode(*node.mChildren[i], aiMatrix4x4(), desc.children);
-    }
-    siblings.push_back(std::move(desc));
+    return desc;
   }
 
   void AddLoose(const std::string& name, Attachment attachment) {

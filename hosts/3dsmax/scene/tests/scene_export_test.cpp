@@ -15,6 +15,7 @@
 #include <stb_image_write.h>
 
 #include <array>
+#include <cstdio>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -110,6 +111,18 @@ std::string ParentAndChildJson(const std::string& parentObject) {
            "object": {"type": "mesh", "vertices": [[0, 0, 0], [1, 0, 0], [0, 1, 0]], "faces": [[0, 1, 2]]}}]}]})";
 }
 
+// A chain of `levels` nodes, each one unit along x from its parent, the last holding a triangle.
+std::string ChainDae(int levels) {
+  std::string nodes;
+  for (int i = 1; i < levels; ++i) nodes += "<node id=\"n" + std::to_string(i) + "\" name=\"n" + std::to_string(i) + "\"><translate>1 0 0</translate>";
+  nodes += "<node id=\"leaf\" name=\"leaf\"><translate>1 0 0</translate><instance_geometry url=\"#tri\"/></node>";
+  for (int i = 1; i < levels; ++i) nodes += "</node>";
+  std::string text = kParentAndChildDae;
+  const std::size_t from = text.find("<node id=\"Parent\"");
+  const std::size_t to = text.find("</visual_scene>");
+  return text.replace(from, to - from, nodes);
+}
+
 class SceneExportTest : public ::testing::Test {
  protected:
   std::string Write(const std::string& name, const std::string& text) {
@@ -174,6 +187,33 @@ TEST_F(SceneExportTest, ASceneFileNodeSaidToHoldNoObjectHoldsNone) {
   ASSERT_TRUE(document.has_value());
   // Without an object the host's exporter writes no transform for the node.
   ExpectTranslation(WorldOf(*document, {"Parent", "Box"}), 1, 0, 0, "Box");
+}
+
+// A model's node tree is walked without recursion up to the host's stated depth; a deeper one is
+// refused with the file and its depth, and nothing is exported.
+TEST_F(SceneExportTest, DeepModelTreesExportUpToTheStatedDepthAndAreRefusedBeyondIt) {
+  const qeltest::ProgramRun deepest = Export(Write("deepest.dae", ChainDae(4096)));
+  ASSERT_EQ(deepest.status, 0) << deepest.err;
+  // Deeper than the scene-text reader nests: the text is checked on its lines. Every level is a
+  // group with its transform, the dummies' as well as the leaf's.
+  std::istringstream text(ReadFile(output_));
+  int groups = 0;
+  int transforms = 0;
+  for (std::string line; std::getline(text, line);) {
+    groups += line.rfind("group \"", 0) == 0 ? 1 : 0;
+    transforms += line == "transform 1 0 0 0 0 1 0 0 0 0 1 0 1 0 0 1" ? 1 : 0;
+  }
+  EXPECT_EQ(groups, 1 + 4096);
+  EXPECT_EQ(transforms, 4096);
+  EXPECT_TRUE(Contains(ReadFile(output_), "group \"leaf\" {\nobject \"leaf\" {"));
+
+  std::remove(output_.c_str());
+  const std::string deeper = Write("deeper.dae", ChainDae(5000));
+  const qeltest::ProgramRun refused = Export(deeper);
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_TRUE(Contains(refused.err, deeper + ": the node tree is 5000 levels deep; the host takes at most 4096"))
+      << refused.err;
+  EXPECT_FALSE(std::ifstream(output_).good());
 }
 
 // A model's JPEG texture, its path written on Windows, is found beside the model and reaches the

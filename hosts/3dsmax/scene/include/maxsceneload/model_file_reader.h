@@ -27,7 +27,8 @@ namespace maxscene {
 
 // Reads the file at `path` into `scene` (replacing it). False, with `error` holding the path
 // and the importer's message, when the importer cannot read the file or the file is beyond what
-// the host can hold (an animation longer than the host's time range, too many keys to sample).
+// the host can hold (a node tree more than 4096 levels deep, an animation longer than the host's
+// time range, too many keys to sample).
 // Texture files are looked for by name in `bitmapFolders` too (the host's bitmap asset folders);
 // what the host scene leaves out is listed in the scene's notes.
 bool ReadModelFile(const std::string& path, SceneDescription& scene, std::string& error,
