@@ -100,6 +100,15 @@ CameraDesc MakeCamera(const aiCamera& camera) {
   return desc;
 }
 
+// The kind of a light that the host's standard lights do not match, for the notes.
+std::string UnmatchedLightKind(const aiLight& light) {
+  switch (light.mType) {
+    case aiLightSource_AMBIENT: return "ambient light";
+    case aiLightSource_AREA: return "area light";
+    default: return "light of an unknown kind";
+  }
+}
+
 // The light as a host standard light, or nothing for a kind the host's lights do not match.
 std::optional<LightDesc> MakeLight(const aiLight& light) {
   LightDesc desc;
@@ -108,10 +117,19 @@ std::optional<LightDesc> MakeLight(const aiLight& light) {
       desc.kind = LightKind::omni;
       desc.type = kOmniLight;
       break;
-    case aiLightSource_SPOT:
+    case aiLightSource_SPOT: {
       desc.kind = LightKind::spot;
       desc.type = kFreeSpotLight;
+      // The file's cone angles are full angles in radians, the host's hotspot and falloff full
+      // angles in degrees; a cone the host cannot hold keeps the host's.
+      const float hotspot = light.mAngleInnerCone * 180.0f / kPi;
+      const float falloff = light.mAngleOuterCone * 180.0f / kPi;
+      if (std::isfinite(hotspot) && std::isfinite(falloff) && falloff > 0.0f && falloff <= 180.0f) {
+        desc.falloff = falloff;
+        desc.hotspot = std::clamp(hotspot, 0.0f, falloff);
+      }
       break;
+    }
     case aiLightSource_DIRECTIONAL:
       desc.kind = LightKind::directional;
       desc.type = kFreeDirectLight;
@@ -172,7 +190,11 @@ class ModelSceneReader {
     // Cameras and lights that no node names stand at the origin of the scene.
     for (const auto& [name, camera] : cameras_) AddLoose(name, Attachment{name, CameraFrame(*camera), MakeCamera(*camera)});
     for (const auto& [name, light] : lights_) {
-      if (std::optional<LightDesc> made = MakeLight(*light)) AddLoose(name, Attachment{name, LightFrame(*light), *made});
+      if (std::optional<LightDesc> made = MakeLight(*light)) {
+        AddLoose(name, Attachment{name, LightFrame(*light), *made});
+      } else {
+        description_.notes.push_back("the " + UnmatchedLightKind(*light) + " \"" + name + "\" was left out");
+      }
     }
     if (sampledKeys_ > kMaxSampledKeys) {
       error = "the animation is too long to sample: " + std::to_string(frames_.size()) + " frames for " +
@@ -219,7 +241,7 @@ class ModelSceneReader {
   }
 
   // The cameras and lights of that node, each taken once.
-  std::vector<Attachment> TakeAttachments(const std::string& name) {
+  std::vector<Attachment> TakeAttachments(const std::string& name, const std::string& hostName) {
     std::vector<Attachment> attached;
     const auto camera = cameras_.find(name);
     if (camera != cameras_.end()) {
@@ -230,6 +252,9 @@ class ModelSceneReader {
     if (light != lights_.end()) {
       if (std::optional<LightDesc> made = MakeLight(*light->second)) {
         attached.push_back(Attachment{name, LightFrame(*light->second), *made});
+      } else {
+        description_.notes.push_back("node \"" + hostName + "\" was brought in without its " +
+                                     UnmatchedLightKind(*light->second));
       }
       lights_.erase(light);
     }
@@ -290,7 +315,8 @@ class ModelSceneReader {
       desc.object = std::move(geometry.geometry);
       desc.material = geometry.material;
     }
-    std::vector<Attachment> attached = TakeAttachments(node.mName.C_Str());
+    std::vector<Attachment> attached = TakeAttachments(node.mName.C_Str(), desc.name);
+    NoteDropped(node, desc.name);
     // A camera or light alone on its node turns the node itself; otherwise it gets a child node.
     const bool foldFrame = attached.size() == 1 && !hasGeometry && node.mNumChildren == 0;
     desc.transform = Transform(node, fold, foldFrame ? &attached.front().frame : nullptr);
@@ -306,6 +332,27 @@ class ModelSceneReader {
       }
     }
     return desc;
+  }
+
+  // Notes what the node's meshes hold that an editable mesh does not: skin weights and morph
+  // targets.
+  void NoteDropped(const aiNode& node, const std::string& name) {
+    unsigned bones = 0;
+    unsigned morphs = 0;
+    for (unsigned i = 0; i < node.mNumMeshes; ++i) {
+      const aiMesh* mesh = node.mMeshes[i] < scene_.mNumMeshes ? scene_.mMeshes[node.mMeshes[i]] : nullptr;
+      if (mesh == nullptr) continue;
+      bones += mesh->mNumBones;
+      morphs += mesh->mNumAnimMeshes;
+    }
+    if (bones > 0) {
+      description_.notes.push_back("node \"" + name + "\" was brought in without its skin (" + std::to_string(bones) +
+                                   " bones)");
+    }
+    if (morphs > 0) {
+      description_.notes.push_back("node \"" + name + "\" was brought in without its morph targets (" +
+                                   std::to_string(morphs) + ")");
+    }
   }
 
   void AddLoose(const std::string& name, Attachment attachment) {

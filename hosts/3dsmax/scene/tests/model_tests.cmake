@@ -41,6 +41,7 @@ function(model_export_tests)
   qel_target_warnings(scene_export_test)
   target_link_libraries(scene_export_test PRIVATE qeltesting qeltestfixtures maxruntime_stb_image GTest::gtest GTest::gtest_main)
   target_compile_definitions(scene_export_test PRIVATE
+    QEL_ASSIMP_MODELS="${QEL_ASSIMP_MODELS}"
     QEL_MAXHOST_2023="$<TARGET_FILE:maxhost2023>"
     QEL_PLUGIN_2023="$<TARGET_FILE:NYVExportR2023>")
   add_dependencies(scene_export_test maxhost2023 NYVExportR2023)

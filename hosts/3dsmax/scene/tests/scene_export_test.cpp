@@ -216,6 +216,32 @@ TEST_F(SceneExportTest, DeepModelTreesExportUpToTheStatedDepthAndAreRefusedBeyon
   EXPECT_FALSE(std::ifstream(output_).good());
 }
 
+// The lights of a model file become the host's standard lights, which the plug-in converts after
+// their classes: the omni a point light, the free spot and free direct nothing but their
+// transforms. The ambient light that the host has no light for is named.
+TEST_F(SceneExportTest, ModelLightsBecomeTheHostsStandardLightsAndWhatIsLeftOutIsNamed) {
+  const std::string model = std::string(QEL_ASSIMP_MODELS) + "/Collada/lights.dae";
+  const qeltest::ProgramRun run = Export(model);
+  ASSERT_EQ(run.status, 0) << run.err;
+  for (const char* line : {"\"Lamp\": \"Omnilight\", super class 0x0030, class id (0x00001011, 0x00000000)",
+                           "\"Sun\": \"Directionallight\", super class 0x0030, class id (0x00001013, 0x00000000)",
+                           "\"Spot\": \"Freespot\", super class 0x0030, class id (0x00001014, 0x00000000)",
+                           "\"Hemi\": \"Dummy\", super class 0x0050"}) {
+    EXPECT_TRUE(Contains(run.out, line)) << line << "\n" << run.out;
+  }
+  EXPECT_TRUE(Contains(run.out, model + ": node \"Hemi\" was brought in without its ambient light\n")) << run.out;
+  const std::optional<scenetext::Document> document = Exported();
+  ASSERT_TRUE(document.has_value());
+  const scenetext::Node* lamp = document->find(scenetext::Kind::Group, "Lamp");
+  ASSERT_NE(lamp, nullptr);
+  EXPECT_NE(lamp->find_child(scenetext::Kind::Object, "Lamp"), nullptr);
+  for (const char* name : {"Sun", "Spot"}) {
+    const scenetext::Node* group = document->find(scenetext::Kind::Group, name);
+    ASSERT_NE(group, nullptr) << name;
+    EXPECT_EQ(group->find_child(scenetext::Kind::Object), nullptr) << name;
+  }
+}
+
 // A model's JPEG texture, its path written on Windows, is found beside the model and reaches the
 // scene with its path; one found nowhere is named when the model is loaded.
 TEST_F(SceneExportTest, AJpegTextureWithAWindowsPathReachesTheSceneWithItsFile) {

@@ -11,9 +11,10 @@
 //   material named "<node> materials" when its meshes use several.
 // - Texture files are found as the host's import finds them: the path as given, else the file
 //   name in the model file's folder and in the bitmap asset folders, else kept as given.
-// - Cameras and lights (point as omni, spot as free spot, directional as free direct; others are
-//   left out) sit on the node of their name; their own axes become the node's transform when the
-//   node holds nothing else, else a child node of the camera's or light's name.
+// - Cameras and lights (point as omni, spot as free spot with its cone, directional as free
+//   direct; others are left out and noted, as are skins and morph targets) sit on the node of
+//   their name; their own axes become the node's transform when the node holds nothing else,
+//   else a child node of the camera's or light's name.
 // - The first animation of the file is sampled at every host frame (160 ticks) into keyed node
 //   transforms; the animation range runs from 0 to its last frame.
 #pragma once

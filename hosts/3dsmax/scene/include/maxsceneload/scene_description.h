@@ -133,6 +133,9 @@ struct LightDesc {
   int type = 0;  // GenLight::Type: 0 omni, 1 spot, 2 directional ...; 532-543 photometric
   Animated<Vector3> color = Animated<Vector3>::Constant(Vector3{255.0f, 255.0f, 255.0f});  // 0..255
   Animated<float> intensity = Animated<float>::Constant(1.0f);
+  // Standard spot: the full cone angles in degrees; directional: the beam's radii.
+  float hotspot = 43.0f;
+  float falloff = 45.0f;
   // Photometric.
   int distribution = 0;  // 0 isotropic, 1 spotlight, 2 diffuse, 3 web
   float lumen = 1500.0f;
