@@ -2,6 +2,7 @@
 // declared size is beyond what the host reads, refused before their pixels take memory.
 
 // Project
+#include "jpeg_fixture.h"
 #include "scratch_folder.h"
 
 // Host SDK
@@ -9,10 +10,6 @@
 
 // Third-party
 #include <gtest/gtest.h>
-
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#define STB_IMAGE_WRITE_STATIC
-#include <stb_image_write.h>
 
 // Standard library
 #include <array>
@@ -141,15 +138,6 @@ class ImageFiles : public ::testing::Test {
 
 TEST_F(ImageFiles, JpegTgaAndBmpFilesLoadWithTheirPixels) {
   const std::vector<std::array<std::uint8_t, 3>> pixels = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
-  Bytes jpeg;
-  // A uniform colour survives the JPEG's loss; its pixels are checked with a tolerance.
-  const std::vector<std::uint8_t> grey(16 * 8 * 3, 200);
-  stbi_write_jpg_to_func(
-      [](void* context, void* data, int size) {
-        auto* out = static_cast<Bytes*>(context);
-        out->insert(out->end(), static_cast<std::uint8_t*>(data), static_cast<std::uint8_t*>(data) + size);
-      },
-      &jpeg, 16, 8, 3, grey.data(), 95);
   struct Case {
     const char* name;
     Bytes bytes;
@@ -161,13 +149,18 @@ TEST_F(ImageFiles, JpegTgaAndBmpFilesLoadWithTheirPixels) {
   const std::vector<Case> cases = {
       {"image.bmp", Bmp(2, 2, pixels), 2, 2, pixels, 0},
       {"image.tga", Tga(2, 2, pixels), 2, 2, pixels, 0},
-      {"IMAGE.JPG", jpeg, 16, 8, std::vector<std::array<std::uint8_t, 3>>(16 * 8, {200, 200, 200}), 3},
+      {"IMAGE.JPG", {}, 16, 8, std::vector<std::array<std::uint8_t, 3>>(16 * 8, {200, 200, 200}), 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     BMMRES status = BMMRES_FILENOTFOUND;
     std::string printed;
-    Bitmap* bitmap = Load(Write(c.name, c.bytes), status, printed);
+    // A uniform colour survives the JPEG's loss; its pixels are checked with a tolerance.
+    const std::string path = c.bytes.empty() ? folder.file(c.name) : Write(c.name, c.bytes);
+    if (c.bytes.empty()) {
+      ASSERT_TRUE(hosttest::WriteGreyJpeg(path, c.width, c.height, 200));
+    }
+    Bitmap* bitmap = Load(path, status, printed);
     ASSERT_NE(bitmap, nullptr) << printed;
     EXPECT_EQ(status, BMMRES_SUCCESS);
     EXPECT_EQ(bitmap->Width(), c.width);

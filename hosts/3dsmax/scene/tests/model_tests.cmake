@@ -37,7 +37,11 @@ function(model_export_tests)
   gtest_discover_tests(model_export_test DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 
   # Scene and model files written by the test, exported by maxhost and read back.
-  add_executable(scene_export_test "${folder}/scene_export_test.cpp")
+  set(fixture "${PROJECT_SOURCE_DIR}/hosts/3dsmax/tests/jpeg_fixture.cpp")
+  add_executable(scene_export_test "${folder}/scene_export_test.cpp" "${fixture}")
+  # stb_image_write's colour conversion is reported by the undefined-behaviour sanitizer.
+  set_source_files_properties("${fixture}" PROPERTIES COMPILE_OPTIONS "-fno-sanitize=undefined")
+  target_include_directories(scene_export_test PRIVATE "${PROJECT_SOURCE_DIR}/hosts/3dsmax/tests")
   qel_target_warnings(scene_export_test)
   target_link_libraries(scene_export_test PRIVATE qeltesting qeltestfixtures maxruntime_stb_image GTest::gtest GTest::gtest_main)
   target_compile_definitions(scene_export_test PRIVATE

@@ -2,6 +2,7 @@
 // "Export"; the scene file is read back with the scene-text reader: where nodes land in the
 // renderer's world, what the lights and textures of a model file become, and what the host
 // prints and refuses.
+#include "jpeg_fixture.h"
 #include "program_run.h"
 #include "scenetext_reader.h"
 
@@ -9,10 +10,6 @@
 #include "scratch_folder.h"
 
 #include <gtest/gtest.h>
-
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#define STB_IMAGE_WRITE_STATIC
-#include <stb_image_write.h>
 
 #include <array>
 #include <cstdio>
@@ -245,8 +242,7 @@ TEST_F(SceneExportTest, ModelLightsBecomeTheHostsStandardLightsAndWhatIsLeftOutI
 // A model's JPEG texture, its path written on Windows, is found beside the model and reaches the
 // scene with its path; one found nowhere is named when the model is loaded.
 TEST_F(SceneExportTest, AJpegTextureWithAWindowsPathReachesTheSceneWithItsFile) {
-  const std::vector<unsigned char> grey(4 * 4 * 3, 128);
-  ASSERT_NE(stbi_write_jpg(dir_.file("drkwood2.jpg").c_str(), 4, 4, 3, grey.data(), 90), 0);
+  ASSERT_TRUE(hosttest::WriteGreyJpeg(dir_.file("drkwood2.jpg"), 4, 4, 128));
   Write("wood.mtl", "newmtl Wood\nKd 1 1 1\nmap_Kd D:/projects/old/drkwood2.jpg\nmap_bump C:\\maps\\gone.bmp\n");
   const std::string model = Write("wood.obj", "mtllib wood.mtl\no Panel\nv 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvt 1 0\n"
                                               "vt 0 1\nusemtl Wood\nf 1/1 2/2 3/3\n");
