@@ -55,6 +55,8 @@
 #define DIR_LIGHT_CLASS_ID 0x00001013
 #define FSPOT_LIGHT_CLASS_ID 0x00001014
 #define TARGET_CLASS_ID 0x00001020
+// Helper class: the dummy, the object of group heads and of nodes imported without geometry.
+#define DUMMY_CLASS_ID 0x00876234
 
 class ActionTable;
 class FPInterface;

@@ -16,6 +16,15 @@ list(APPEND maxruntime_sources
   src/path.cpp
   src/asset_user.cpp
   src/png_image.cpp
+  src/stb_image_file.cpp
+  src/image_size_limit.cpp
   src/procedural_patterns.cpp
 )
-list(APPEND maxruntime_link_libraries PNG::PNG)
+# JPEG, TGA and BMP through Debian's stb_image (libstb-dev); its implementation is compiled into
+# the runtime, its header included as a system header.
+find_path(QEL_STB_INCLUDE_DIR stb_image.h PATH_SUFFIXES stb REQUIRED)
+if(NOT TARGET maxruntime_stb_image)
+  add_library(maxruntime_stb_image INTERFACE)
+  target_include_directories(maxruntime_stb_image SYSTEM INTERFACE "${QEL_STB_INCLUDE_DIR}")
+endif()
+list(APPEND maxruntime_link_libraries PNG::PNG maxruntime_stb_image)

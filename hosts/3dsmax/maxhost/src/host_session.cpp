@@ -38,8 +38,11 @@ HostSession::~HostSession() { StopPlugins(); }
 
 bool HostSession::Run(const CommandLine& line, std::string& error) {
   if (line.scene) {
-    if (!maxscene::LoadSceneOrModelFile(*line.scene, error)) return false;
+    std::vector<std::string> notes;
+    if (!maxscene::LoadSceneOrModelFile(*line.scene, error, notes)) return false;
     view_.Line("scene " + *line.scene + " loaded");
+    // What the file held that the scene was built without.
+    for (const std::string& note : notes) view_.Line(note);
   }
   if (line.configDir) hostrt::SetPluginConfigDir(maxscene::WideText(*line.configDir));
   if (!LoadPlugin(line.plugin, error)) return false;

@@ -143,7 +143,7 @@ TEST_F(MaxhostCurvesLightsTest, NodeListingShowsEveryNodeDepthFirstWithItsObject
   ASSERT_EQ(listings.size(), 1u) << run.out;
   const std::string& listing = listings[0];
   // Depth first: the box below the table, before the camera; the root at the top.
-  const std::vector<std::string> order = {"  \"Scene Root\": no object\n", "    \"Table\": no object\n",
+  const std::vector<std::string> order = {"  \"Scene Root\": no object\n", "    \"Table\": \"Dummy\", super class 0x0050, class id (0x00876234, 0x00000000)\n",
                                           "      \"Box001\": \"Editable Mesh\", super class 0x0010", "    \"Camera001\":",
                                           "    \"Camera001.Target\":", "    \"Rug\": \"Editable Mesh\"",
                                           "    \"Path001\":", "    \"Lamp001\":", "    \"Omni001\":"};

@@ -3,11 +3,13 @@
 
 // Project
 #include "png_image.h"
+#include "stb_image_file.h"
 #include "text_conversion.h"
 
 // Standard library
 #include <algorithm>
 #include <cwctype>
+#include <fstream>
 #include <iostream>
 #include <stdexcept>
 #include <string>
@@ -27,7 +29,17 @@ bool HasPngExtension(const std::wstring& name) {
   return ending == L".png";
 }
 
-// The runtime's bitmap manager: bitmaps in memory, PNG files on disk.
+// A PNG (by its signature) through libpng; any other file as JPEG, TGA or BMP.
+hostrt::RgbaImage ReadImageFile(const std::string& path) {
+  static const char kPngSignature[8] = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1A', '\n'};
+  char head[8] = {};
+  std::ifstream(path, std::ios::binary).read(head, sizeof head);
+  if (std::equal(std::begin(head), std::end(head), std::begin(kPngSignature))) return hostrt::ReadPng(path);
+  return hostrt::ReadStbImage(path);
+}
+
+// The runtime's bitmap manager: bitmaps in memory; PNG, JPEG, TGA and BMP files read, PNG
+// files written.
 class RuntimeBitmapManager : public BitmapManager {
  public:
   Bitmap* Create(BitmapInfo* bi) override {
@@ -48,7 +60,7 @@ class RuntimeBitmapManager : public BitmapManager {
     const MaxSDK::Util::Path path = MaxSDK::Util::Path(bi->Name()).GetResolvedAbsolutePath();
     hostrt::RgbaImage image;
     try {
-      image = hostrt::ReadPng(hostrt::WideToUtf8(path.GetCStr()));
+      image = ReadImageFile(hostrt::WideToUtf8(path.GetCStr()));
     } catch (const std::runtime_error& error) {
       std::cerr << error.what() << "\n";
       if (status != nullptr) *status = BMMRES_INVALIDFORMAT;

@@ -63,11 +63,19 @@ class StandardLightObject : public RuntimeObject<StandardLight> {
   void AddColorKey(TimeValue t, const Point3& rgb) override { color_.SetKey(t, rgb); }
   void SetIntensity(float intensity) override { intensity_.SetConstant(intensity); }
   void AddIntensityKey(TimeValue t, float intensity) override { intensity_.SetKey(t, intensity); }
+  void SetCone(float hotspot, float falloff) override {
+    hotspot_ = hotspot;
+    falloff_ = falloff;
+  }
+  float Hotspot() const override { return hotspot_; }
+  float Falloff() const override { return falloff_; }
 
  private:
   int type_;
   Keyed<Point3> color_{Point3(255.0f, 255.0f, 255.0f)};
   Keyed<float> intensity_{1.0f};
+  float hotspot_ = 43.0f;
+  float falloff_ = 45.0f;
 };
 
 class PhotometricLightObject : public RuntimeObject<PhotometricLight> {

@@ -1,6 +1,9 @@
 // Own header
 #include "png_image.h"
 
+// Project
+#include "image_size_limit.h"
+
 // Third-party
 #include <png.h>
 
@@ -31,6 +34,8 @@ RgbaImage ReadPng(const std::string& path) {
   if (!png_image_begin_read_from_file(&state.image, path.c_str())) {
     throw std::runtime_error("cannot read PNG file \"" + path + "\": " + state.image.message);
   }
+  // The header is read; the declared size is checked before the pixels take any memory.
+  CheckImageSize(path, state.image.width, state.image.height);
   state.image.format = PNG_FORMAT_RGBA;
   RgbaImage result;
   result.width = static_cast<int>(state.image.width);

@@ -15,7 +15,8 @@ struct RgbaImage {
 };
 
 // Reads any PNG as 8-bit RGBA. Throws std::runtime_error naming the file and libpng's reason
-// when the file cannot be opened or decoded.
+// when the file cannot be opened or decoded, or naming its declared size when that is beyond
+// CheckImageSize's limits (checked on the header, before the pixels take memory).
 RgbaImage ReadPng(const std::string& path);
 
 // Writes the image as an 8-bit RGBA PNG; false when the file cannot be created or written

@@ -58,6 +58,11 @@ Object* SetTargetObject(INode* node) {
   return SetNodeObject(node, std::make_unique<TargetObject>());
 }
 
+Object* SetDummyObject(INode* node) {
+  RequireNode(node, "hostrt::SetDummyObject");
+  return SetNodeObject(node, std::make_unique<DummyObject>());
+}
+
 GenCamera* SetCameraObject(INode* node, const CameraKey& key, int manualClip, bool ortho) {
   RequireNode(node, "hostrt::SetCameraObject");
   auto camera = std::make_unique<RuntimeCamera>(key);

@@ -1,4 +1,5 @@
-// The target object that camera and light targets carry: geometry that renders nothing.
+// The target object that camera and light targets carry, geometry that renders nothing; and the
+// dummy helper that group heads and nodes imported without geometry carry.
 #pragma once
 
 // Project
@@ -14,6 +15,11 @@ class TargetObject : public RuntimeObject<GeomObject> {
  public:
   TargetObject() : RuntimeObject(Class_ID(TARGET_CLASS_ID, 0), L"Target") {}
   int IsRenderable() override { return 0; }
+};
+
+class DummyObject : public RuntimeObject<HelperObject> {
+ public:
+  DummyObject() : RuntimeObject(Class_ID(DUMMY_CLASS_ID, 0), L"Dummy") {}
 };
 
 }  // namespace hostrt

@@ -28,6 +28,7 @@ std::unique_ptr<Object> MakeStandard(const LightDesc& desc) {
   } else {
     light->SetIntensity(desc.intensity.first());
   }
+  light->SetCone(desc.hotspot, desc.falloff);
   return light;
 }
 

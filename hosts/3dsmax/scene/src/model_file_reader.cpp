@@ -23,6 +23,7 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace maxscene {
 
@@ -30,6 +31,8 @@ namespace {
 
 constexpr std::int32_t kTicksPerFrame = 160;
 constexpr float kPi = 3.14159265f;
+// Deeper node trees are refused: the host's scene and its exporters walk nodes recursively.
+constexpr std::size_t kMaxNodeDepth = 4096;
 // More sampled keys than this (frames times animated nodes) are refused rather than held.
 constexpr std::uint64_t kMaxSampledKeys = 4000000;
 
@@ -50,6 +53,21 @@ std::string LowerExtension(const std::string& path) {
 std::string Folder(const std::string& path) {
   const std::size_t slash = path.find_last_of('/');
   return slash == std::string::npos ? std::string(".") : path.substr(0, slash == 0 ? 1 : slash);
+}
+
+// Levels of the tree below its root (the root's children are level 1), counted without recursion.
+std::size_t TreeDepth(const aiNode& root) {
+  std::size_t deepest = 0;
+  std::vector<std::pair<const aiNode*, std::size_t>> pending{{&root, 0}};
+  while (!pending.empty()) {
+    const auto [node, depth] = pending.back();
+    pending.pop_back();
+    deepest = std::max(deepest, depth);
+    for (unsigned i = 0; i < node->mNumChildren; ++i) {
+      if (node->mChildren[i] != nullptr) pending.emplace_back(node->mChildren[i], depth + 1);
+    }
+  }
+  return deepest;
 }
 
 std::string Stem(const std::string& path) {
@@ -82,6 +100,15 @@ CameraDesc MakeCamera(const aiCamera& camera) {
   return desc;
 }
 
+// The kind of a light that the host's standard lights do not match, for the notes.
+std::string UnmatchedLightKind(const aiLight& light) {
+  switch (light.mType) {
+    case aiLightSource_AMBIENT: return "ambient light";
+    case aiLightSource_AREA: return "area light";
+    default: return "light of an unknown kind";
+  }
+}
+
 // The light as a host standard light, or nothing for a kind the host's lights do not match.
 std::optional<LightDesc> MakeLight(const aiLight& light) {
   LightDesc desc;
@@ -90,10 +117,19 @@ std::optional<LightDesc> MakeLight(const aiLight& light) {
       desc.kind = LightKind::omni;
       desc.type = kOmniLight;
       break;
-    case aiLightSource_SPOT:
+    case aiLightSource_SPOT: {
       desc.kind = LightKind::spot;
       desc.type = kFreeSpotLight;
+      // The file's cone angles are full angles in radians, the host's hotspot and falloff full
+      // angles in degrees; a cone the host cannot hold keeps the host's.
+      const float hotspot = light.mAngleInnerCone * 180.0f / kPi;
+      const float falloff = light.mAngleOuterCone * 180.0f / kPi;
+      if (std::isfinite(hotspot) && std::isfinite(falloff) && falloff > 0.0f && falloff <= 180.0f) {
+        desc.falloff = falloff;
+        desc.hotspot = std::clamp(hotspot, 0.0f, falloff);
+      }
       break;
+    }
     case aiLightSource_DIRECTIONAL:
       desc.kind = LightKind::directional;
       desc.type = kFreeDirectLight;
@@ -114,11 +150,12 @@ std::optional<LightDesc> MakeLight(const aiLight& light) {
 
 class ModelSceneReader {
  public:
-  ModelSceneReader(const aiScene& scene, const std::string& path, SceneDescription& description)
+  ModelSceneReader(const aiScene& scene, const std::string& path, const std::vector<std::string>& bitmapFolders,
+                   SceneDescription& description)
       : scene_(scene),
         description_(description),
         axes_(ModelAxes::ForFile(LowerExtension(path), scene)),
-        materials_(scene, Folder(path), description),
+        materials_(scene, Folder(path), bitmapFolders, description),
         stem_(Stem(path)) {
     for (unsigned i = 0; i < scene.mNumCameras; ++i) {
       if (scene.mCameras[i] != nullptr) cameras_.emplace(scene.mCameras[i]->mName.C_Str(), scene.mCameras[i]);
@@ -132,22 +169,32 @@ class ModelSceneReader {
   }
 
   bool Read(std::string& error) {
-    if (animation_ != nullptr && !SetRange(error)) return false;
     const aiNode& root = *scene_.mRootNode;
+    const std::size_t depth = TreeDepth(root);
+    if (depth > kMaxNodeDepth) {
+      error = "the node tree is " + std::to_string(depth) + " levels deep; the host takes at most " +
+              std::to_string(kMaxNodeDepth);
+      return false;
+    }
+    if (animation_ != nullptr && !SetRange(error)) return false;
     const std::string rootName = root.mName.length > 0 ? std::string(root.mName.C_Str()) : stem_;
     const bool keepRoot = root.mNumMeshes > 0 || cameras_.count(rootName) != 0 || lights_.count(rootName) != 0 ||
                           (animation_ != nullptr && animation_->Channel(root.mName.C_Str()) != nullptr);
     if (keepRoot) {
-      AddNode(root, aiMatrix4x4(), description_.nodes);
+      AddTree(root, aiMatrix4x4(), description_.nodes);
     } else {
       for (unsigned i = 0; i < root.mNumChildren; ++i) {
-        if (root.mChildren[i] != nullptr) AddNode(*root.mChildren[i], root.mTransformation, description_.nodes);
+        if (root.mChildren[i] != nullptr) AddTree(*root.mChildren[i], root.mTransformation, description_.nodes);
       }
     }
     // Cameras and lights that no node names stand at the origin of the scene.
     for (const auto& [name, camera] : cameras_) AddLoose(name, Attachment{name, CameraFrame(*camera), MakeCamera(*camera)});
     for (const auto& [name, light] : lights_) {
-      if (std::optional<LightDesc> made = MakeLight(*light)) AddLoose(name, Attachment{name, LightFrame(*light), *made});
+      if (std::optional<LightDesc> made = MakeLight(*light)) {
+        AddLoose(name, Attachment{name, LightFrame(*light), *made});
+      } else {
+        description_.notes.push_back("the " + UnmatchedLightKind(*light) + " \"" + name + "\" was left out");
+      }
     }
     if (sampledKeys_ > kMaxSampledKeys) {
       error = "the animation is too long to sample: " + std::to_string(frames_.size()) + " frames for " +
@@ -194,7 +241,7 @@ class ModelSceneReader {
   }
 
   // The cameras and lights of that node, each taken once.
-  std::vector<Attachment> TakeAttachments(const std::string& name) {
+  std::vector<Attachment> TakeAttachments(const std::string& name, const std::string& hostName) {
     std::vector<Attachment> attached;
     const auto camera = cameras_.find(name);
     if (camera != cameras_.end()) {
@@ -205,6 +252,9 @@ class ModelSceneReader {
     if (light != lights_.end()) {
       if (std::optional<LightDesc> made = MakeLight(*light->second)) {
         attached.push_back(Attachment{name, LightFrame(*light->second), *made});
+      } else {
+        description_.notes.push_back("node \"" + hostName + "\" was brought in without its " +
+                                     UnmatchedLightKind(*light->second));
       }
       lights_.erase(light);
     }
@@ -231,7 +281,32 @@ class ModelSceneReader {
     return keyed;
   }
 
-  void AddNode(const aiNode& node, const aiMatrix4x4& fold, std::vector<NodeDesc>& siblings) {
+  // The node and everything below it, depth first, into `siblings`. The walk keeps its own stack:
+  // a file's tree may be far deeper than the call stack would take.
+  void AddTree(const aiNode& top, const aiMatrix4x4& topFold, std::vector<NodeDesc>& topSiblings) {
+    struct Pending {
+      const aiNode* node;
+      aiMatrix4x4 fold;
+      std::vector<NodeDesc>* siblings;
+    };
+    std::vector<Pending> pending{{&top, topFold, &topSiblings}};
+    while (!pending.empty()) {
+      const Pending next = pending.back();
+      pending.pop_back();
+      std::vector<NodeDesc>& siblings = *next.siblings;
+      siblings.push_back(MakeNode(*next.node, next.fold));
+      // The node's children go into its own list; they are taken before any later sibling of the
+      // node is added, so the list is not moved while they are.
+      std::vector<NodeDesc>* children = &siblings.back().children;
+      for (unsigned i = next.node->mNumChildren; i-- > 0;) {
+        if (next.node->mChildren[i] != nullptr) pending.push_back(Pending{next.node->mChildren[i], aiMatrix4x4(), children});
+      }
+    }
+  }
+
+  // One node of the file without its child nodes: its name, geometry and material, its
+  // transform, and the cameras and lights on it.
+  NodeDesc MakeNode(const aiNode& node, const aiMatrix4x4& fold) {
     NodeDesc desc;
     desc.name = NodeName(node);
     NodeGeometry geometry;
@@ -240,7 +315,8 @@ class ModelSceneReader {
       desc.object = std::move(geometry.geometry);
       desc.material = geometry.material;
     }
-    std::vector<Attachment> attached = TakeAttachments(node.mName.C_Str());
+    std::vector<Attachment> attached = TakeAttachments(node.mName.C_Str(), desc.name);
+    NoteDropped(node, desc.name);
     // A camera or light alone on its node turns the node itself; otherwise it gets a child node.
     const bool foldFrame = attached.size() == 1 && !hasGeometry && node.mNumChildren == 0;
     desc.transform = Transform(node, fold, foldFrame ? &attached.front().frame : nullptr);
@@ -255,10 +331,28 @@ class ModelSceneReader {
         desc.children.push_back(std::move(child));
       }
     }
-    for (unsigned i = 0; i < node.mNumChildren; ++i) {
-      if (node.mChildren[i] != nullptr) AddNode(*node.mChildren[i], aiMatrix4x4(), desc.children);
+    return desc;
+  }
+
+  // Notes what the node's meshes hold that an editable mesh does not: skin weights and morph
+  // targets.
+  void NoteDropped(const aiNode& node, const std::string& name) {
+    unsigned bones = 0;
+    unsigned morphs = 0;
+    for (unsigned i = 0; i < node.mNumMeshes; ++i) {
+      const aiMesh* mesh = node.mMeshes[i] < scene_.mNumMeshes ? scene_.mMeshes[node.mMeshes[i]] : nullptr;
+      if (mesh == nullptr) continue;
+      bones += mesh->mNumBones;
+      morphs += mesh->mNumAnimMeshes;
     }
-    siblings.push_back(std::move(desc));
+    if (bones > 0) {
+      description_.notes.push_back("node \"" + name + "\" was brought in without its skin (" + std::to_string(bones) +
+                                   " bones)");
+    }
+    if (morphs > 0) {
+      description_.notes.push_back("node \"" + name + "\" was brought in without its morph targets (" +
+                                   std::to_string(morphs) + ")");
+    }
   }
 
   void AddLoose(const std::string& name, Attachment attachment) {
@@ -284,7 +378,8 @@ class ModelSceneReader {
 
 }  // namespace
 
-bool ReadModelFile(const std::string& path, SceneDescription& scene, std::string& error) {
+bool ReadModelFile(const std::string& path, SceneDescription& scene, std::string& error,
+                   const std::vector<std::string>& bitmapFolders) {
   Assimp::Importer importer;
   // Points and lines have no place in a triangle mesh.
   importer.SetPropertyInteger(AI_CONFIG_PP_SBP_REMOVE, aiPrimitiveType_POINT | aiPrimitiveType_LINE);
@@ -300,7 +395,7 @@ bool ReadModelFile(const std::string& path, SceneDescription& scene, std::string
   }
   scene = SceneDescription();
   scene.layers.push_back(LayerDesc{"0"});
-  ModelSceneReader reader(*imported, path, scene);
+  ModelSceneReader reader(*imported, path, bitmapFolders, scene);
   std::string why;
   if (!reader.Read(why)) {
     error = path + ": " + why;

@@ -8,6 +8,7 @@
 // Standard library
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <utility>
 
 namespace maxscene {
@@ -39,7 +40,44 @@ Matrix UvMatrix(const aiUVTransform& uv) {
           0.0f,              0.0f,              1.0f, uv.mTranslation.x,  uv.mTranslation.y, 0.0f};
 }
 
+bool IsFile(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::is_regular_file(path, error);
+}
+
+std::string Joined(const std::string& folder, const std::string& name) {
+  if (folder.empty()) return name;
+  return folder.back() == '/' || folder.back() == '\\' ? folder + name : folder + "/" + name;
+}
+
 }  // namespace
+
+std::string ResolveTextureFile(const std::string& file, const std::string& modelFolder,
+                               const std::vector<std::string>& bitmapFolders, bool& found) {
+  std::string path = file;
+  std::replace(path.begin(), path.end(), '\\', '/');
+  if (path.rfind("file://", 0) == 0) path = path.substr(7);
+  // A drive letter ("D:/...") makes a Windows path absolute; it is kept as given.
+  const bool drive = path.size() > 1 && path[1] == ':';
+  const bool absolute = !path.empty() && (path[0] == '/' || drive);
+  std::string given = path;
+  if (!absolute) {
+    while (given.rfind("./", 0) == 0) given = given.substr(2);
+    given = Joined(modelFolder, given);
+  }
+  found = true;
+  if (IsFile(given)) return given;
+  const std::size_t slash = path.find_last_of('/');
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (!name.empty()) {
+    if (IsFile(Joined(modelFolder, name))) return Joined(modelFolder, name);
+    for (const std::string& folder : bitmapFolders) {
+      if (IsFile(Joined(folder, name))) return Joined(folder, name);
+    }
+  }
+  found = false;
+  return drive ? file : given;
+}
 
 std::string UniqueName(const std::string& base, std::set<std::string>& taken) {
   std::string name = base;
@@ -48,8 +86,9 @@ std::string UniqueName(const std::string& base, std::set<std::string>& taken) {
   return name;
 }
 
-ModelMaterials::ModelMaterials(const aiScene& scene, std::string folder, SceneDescription& description)
-    : scene_(scene), folder_(std::move(folder)), description_(description) {}
+ModelMaterials::ModelMaterials(const aiScene& scene, std::string folder, std::vector<std::string> bitmapFolders,
+                               SceneDescription& description)
+    : scene_(scene), folder_(std::move(folder)), bitmapFolders_(std::move(bitmapFolders)), description_(description) {}
 
 const std::string& ModelMaterials::Material(unsigned index) {
   const auto found = made_.find(index);
@@ -105,22 +144,16 @@ void ModelMaterials::AddTexture(const aiMaterial& material, int type, const std:
   texture.name = UniqueName(desc.name + " " + word, textureNames_);
   texture.kind = TextureKind::bitmap;
   texture.mapChannel = static_cast<int>(std::min(uvIndex, 98u)) + 1;
-  texture.file = ResolvePath(file);
+  bool found = false;
+  texture.file = ResolveTextureFile(file, folder_, bitmapFolders_, found);
+  if (!found) {
+    description_.notes.push_back("the " + word + " texture \"" + file + "\" of material \"" + desc.name +
+                                 "\" is missing; it is kept as given");
+  }
   aiUVTransform uv;
   if (material.Get(AI_MATKEY_UVTRANSFORM(textureType, 0), uv) == AI_SUCCESS) texture.uvTransform = UvMatrix(uv);
   desc.maps.push_back(TextureSlotDesc{slot, texture.name, true});
   description_.textures.push_back(std::move(texture));
-}
-
-std::string ModelMaterials::ResolvePath(const std::string& file) const {
-  // Paths written on Windows separate with backslashes; a drive-letter path stays as it is.
-  std::string path = file;
-  std::replace(path.begin(), path.end(), '\\', '/');
-  if (path.rfind("file://", 0) == 0) path = path.substr(7);
-  const bool absolute = !path.empty() && (path[0] == '/' || (path.size() > 1 && path[1] == ':'));
-  if (absolute || folder_.empty()) return path;
-  while (path.rfind("./", 0) == 0) path = path.substr(2);
-  return folder_ + "/" + path;
 }
 
 std::string ModelMaterials::MultiMaterial(const std::string& nodeName, const std::vector<std::string>& subs) {

@@ -235,7 +235,8 @@ NodeDesc ReadNode(const JsonCursor& at, const Names& names) {
     CheckReference(at.At("target"), node.target, names.nodes, "node");
     if (node.target == node.name) at.At("target").Fail("the name of another node");
   }
-  if (at.Has("object")) node.object = ReadObject(at.At("object"));
+  // Without "object" the node holds the dummy helper; null says it holds no object at all.
+  if (at.Has("object")) node.object = at.At("object").value().is_null() ? ObjectDesc() : ReadObject(at.At("object"));
   if (at.Has("material")) {
     node.material = at.At("material").String("a material name", false);
     CheckReference(at.At("material"), node.material, names.materials, "material");

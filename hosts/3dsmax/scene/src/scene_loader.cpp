@@ -127,6 +127,29 @@ std::wstring WideText(const std::string& text) {
   return wide;
 }
 
+std::string NarrowText(const std::wstring& text) {
+  std::string narrow;
+  for (const wchar_t c : text) {
+    const auto code = static_cast<char32_t>(c);
+    if (code < 0x80) {
+      narrow += static_cast<char>(code);
+    } else if (code < 0x800) {
+      narrow += static_cast<char>(0xC0 | (code >> 6));
+      narrow += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+      narrow += static_cast<char>(0xE0 | (code >> 12));
+      narrow += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+      narrow += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+      narrow += static_cast<char>(0xF0 | (code >> 18));
+      narrow += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+      narrow += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+      narrow += static_cast<char>(0x80 | (code & 0x3F));
+    }
+  }
+  return narrow;
+}
+
 bool BuildScene(const SceneDescription& scene, std::string& error) {
   BuildContext context;
   std::vector<StagedNode> staged;
@@ -170,6 +193,8 @@ bool BuildScene(const SceneDescription& scene, std::string& error) {
     ApplyTransforms(node, desc);
     if (entry.object) {
       hostrt::SetNodeObject(node, std::move(entry.object));
+    } else if (std::holds_alternative<DummyDesc>(desc.object)) {
+      hostrt::SetDummyObject(node);
     } else if (std::holds_alternative<TargetDesc>(desc.object)) {
       hostrt::SetTargetObject(node);
     } else if (const auto* camera = std::get_if<CameraDesc>(&desc.object)) {

@@ -7,6 +7,8 @@
 #include "GetCOREInterface.h"
 #include "gencam.h"
 #include "genlight.h"
+#include "hostrt/folders.h"
+#include "hostrt/lights_control.h"
 #include "hostrt/reset.h"
 #include "hostrt/scene_control.h"
 #include "inode.h"
@@ -27,6 +29,7 @@
 #include <cmath>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -44,6 +47,7 @@ class ModelLoaderTest : public ::testing::Test {
 };
 
 std::wstring Wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
+std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
 
 Mesh& MeshOf(INode* node) {
   Object* object = node->EvalWorldState(0).obj;
@@ -174,6 +178,44 @@ TEST_F(ModelLoaderTest, ObjMeshesMaterialsAndTexturesComeInZUp) {
   EXPECT_EQ(metal->GetSpecular() * metal->GetShinStr(), Color(0.0f, 0.0f, 0.0f));
 }
 
+// Texture paths written on Windows, found as the host finds them: the path as given, else the
+// file name in the model's folder, else in the bitmap asset folders, else kept as given.
+TEST_F(ModelLoaderTest, TexturePathsAreFoundAsGivenByNameBesideTheModelOrInTheBitmapFolders) {
+  const std::string assets = dir_.make_dir("assets");
+  const std::string absolute = Write("alpha.png", "");
+  Write("drkwood2.jpg", "");
+  std::ofstream(assets + "/wood.tga") << "";
+  hostrt::SetAssetDirs(MaxSDK::AssetManagement::kBitmapAsset, {Wide(dir_.file("nowhere")), Wide(assets)});
+  Write("paths.mtl", "newmtl Wood\nKd 1 1 1\nmap_Kd D:/projects/old/drkwood2.jpg\nmap_Ks C:\\maps\\wood.tga\n"
+                     "map_bump C:\\maps\\gone.bmp\nmap_d " + absolute + "\n");
+  const std::string path = Write("paths.obj", "mtllib paths.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvt 1 0\nvt 0 1\n"
+                                              "usemtl Wood\nf 1/1 2/2 3/3\n");
+  std::string error;
+  std::vector<std::string> notes;
+  ASSERT_TRUE(maxscene::LoadSceneOrModelFile(path, error, notes)) << error;
+  INode* node = hostrt::SceneRoot()->GetChildNode(0);
+  ASSERT_NE(node, nullptr);
+  Mtl* wood = node->GetMtl();
+  ASSERT_NE(wood, nullptr);
+  const struct {
+    int slot;
+    std::string file;
+  } maps[] = {{ID_DI, dir_.file("drkwood2.jpg")},
+              {ID_SP, assets + "/wood.tga"},
+              {ID_BU, "C:\\maps\\gone.bmp"},
+              {ID_OP, absolute}};
+  for (const auto& map : maps) {
+    Texmap* texture = wood->GetSubTexmap(map.slot);
+    ASSERT_NE(texture, nullptr) << map.file;
+    EXPECT_EQ(std::wstring(static_cast<BitmapTex*>(texture)->GetMapName()), Wide(map.file));
+  }
+  // The one found nowhere is named to the user.
+  ASSERT_EQ(notes.size(), 1u) << ::testing::PrintToString(notes);
+  EXPECT_EQ(notes[0], path + ": the bump texture \"C:\\maps\\gone.bmp\" of material \"Wood\" is missing; it is kept "
+                              "as given");
+}
+
+
 // Y up. Parent moves from x 0 to x 10 over one second (a matrix animation); Child sits one unit
 // above it with a triangle; the camera looks down its -Z from z 10; the point light's colour
 // carries a strength of 2.
@@ -290,6 +332,77 @@ TEST_F(ModelLoaderTest, ColladaHierarchyCameraLightAndAnimation) {
   EXPECT_FLOAT_EQ(lamp->GetIntensity(0), 2.0f);
   ExpectPoint(lamp->GetRGBColor(0), 255.0f, 127.5f, 63.75f, "light colour");
   ExpectPoint(lampNode->GetNodeTM(0).GetTrans(), 0.0f, 0.0f, 5.0f, "light position");
+}
+
+// A spot, a directional and an ambient light, and a triangle (without geometry the importer
+// would add a mesh of its own for the nodes).
+const char* const kLightsDae = R"(<?xml version="1.0" encoding="utf-8"?>
+<COLLADA xmlns="http://www.collada.org/2005/11/COLLADASchema" version="1.4.1">
+  <asset><up_axis>Y_UP</up_axis></asset>
+  <library_lights>
+    <light id="spot" name="Spot"><technique_common><spot><color>1 0.5 0.25</color>
+      <falloff_angle>40</falloff_angle><falloff_exponent>0</falloff_exponent></spot></technique_common></light>
+    <light id="sun" name="Sun"><technique_common><directional><color>3 3 1.5</color></directional></technique_common></light>
+    <light id="sky" name="Sky"><technique_common><ambient><color>1 1 1</color></ambient></technique_common></light>
+  </library_lights>
+  <library_geometries>
+    <geometry id="tri" name="tri"><mesh>
+      <source id="tri-pos"><float_array id="tri-pos-a" count="9">0 0 0 1 0 0 0 1 0</float_array>
+        <technique_common><accessor source="#tri-pos-a" count="3" stride="3">
+          <param name="X" type="float"/><param name="Y" type="float"/><param name="Z" type="float"/>
+        </accessor></technique_common></source>
+      <vertices id="tri-v"><input semantic="POSITION" source="#tri-pos"/></vertices>
+      <triangles count="1"><input semantic="VERTEX" source="#tri-v" offset="0"/><p>0 1 2</p></triangles>
+    </mesh></geometry>
+  </library_geometries>
+  <library_visual_scenes>
+    <visual_scene id="scene" name="scene">
+      <node id="Box" name="Box"><instance_geometry url="#tri"/></node>
+      <node id="Spot" name="Spot"><translate>0 5 0</translate><instance_light url="#spot"/></node>
+      <node id="Sun" name="Sun"><instance_light url="#sun"/></node>
+      <node id="Sky" name="Sky"><instance_light url="#sky"/></node>
+    </visual_scene>
+  </library_visual_scenes>
+  <scene><instance_visual_scene url="#scene"/></scene>
+</COLLADA>
+)";
+
+// Spot and directional lights become the host's free spot and free direct lights with their
+// colour, multiplier and cone; a light the host has no standard light for leaves its node a dummy
+// and is named.
+TEST_F(ModelLoaderTest, SpotAndDirectionalLightsBecomeStandardLightsAndTheRestIsNamed) {
+  const std::string path = Write("lights.dae", kLightsDae);
+  std::string error;
+  std::vector<std::string> notes;
+  ASSERT_TRUE(maxscene::LoadSceneOrModelFile(path, error, notes)) << error;
+  const struct {
+    const wchar_t* node;
+    Class_ID classId;
+    int type;
+    float intensity;
+    float r, g, b;
+  } lights[] = {{L"Spot", Class_ID(FSPOT_LIGHT_CLASS_ID, 0), FSPOT_LIGHT, 1.0f, 255.0f, 127.5f, 63.75f},
+                {L"Sun", Class_ID(DIR_LIGHT_CLASS_ID, 0), DIR_LIGHT, 3.0f, 255.0f, 255.0f, 127.5f}};
+  for (const auto& light : lights) {
+    INode* node = hostrt::FindNode(light.node);
+    ASSERT_NE(node, nullptr);
+    auto* object = dynamic_cast<hostrt::StandardLight*>(node->EvalWorldState(0).obj);
+    ASSERT_NE(object, nullptr) << Narrow(light.node);
+    EXPECT_EQ(object->ClassID(), light.classId);
+    EXPECT_EQ(object->Type(), light.type);
+    EXPECT_FLOAT_EQ(object->GetIntensity(0), light.intensity);
+    ExpectPoint(object->GetRGBColor(0), light.r, light.g, light.b, "light colour");
+  }
+  // The file's 40-degree cone is the hotspot; the importer widens the falloff after the file's
+  // falloff exponent, within a half turn.
+  auto* spot = dynamic_cast<hostrt::StandardLight*>(hostrt::FindNode(L"Spot")->EvalWorldState(0).obj);
+  EXPECT_NEAR(spot->Hotspot(), 40.0f, 1e-3f);
+  EXPECT_GT(spot->Falloff(), 40.0f);
+  EXPECT_LE(spot->Falloff(), 180.0f);
+  Object* sky = hostrt::FindNode(L"Sky")->EvalWorldState(0).obj;
+  ASSERT_NE(sky, nullptr);
+  EXPECT_EQ(sky->ClassID(), Class_ID(DUMMY_CLASS_ID, 0));
+  EXPECT_EQ(notes, std::vector<std::string>{path + ": node \"Sky\" was brought in without its ambient light"});
 }
 
 TEST_F(ModelLoaderTest, AFileTheImporterRefusesNamesItselfAndLeavesTheSceneAlone) {

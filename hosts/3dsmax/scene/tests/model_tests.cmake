@@ -1,5 +1,6 @@
 # Real models of Debian's assimp-testmodels (listed in model_export_list.txt) exported end to end by
-# maxhost (the model loader's in-process tests are part of maxscene_tests).
+# maxhost, and scene and model files written by a test, exported by maxhost (the model loader's
+# in-process tests are part of maxscene_tests).
 if(NOT BUILD_TESTING)
   return()
 endif()
@@ -24,5 +25,20 @@ function(model_export_tests)
     QEL_PLUGIN_2023="$<TARGET_FILE:NYVExportR2023>")
   add_dependencies(model_export_test maxhost2023 NYVExportR2023)
   gtest_discover_tests(model_export_test DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+
+  # Scene and model files written by the test, exported by maxhost and read back.
+  set(fixture "${PROJECT_SOURCE_DIR}/hosts/3dsmax/tests/jpeg_fixture.cpp")
+  add_executable(scene_export_test "${folder}/scene_export_test.cpp" "${fixture}")
+  # stb_image_write's colour conversion is reported by the undefined-behaviour sanitizer.
+  set_source_files_properties("${fixture}" PROPERTIES COMPILE_OPTIONS "-fno-sanitize=undefined")
+  target_include_directories(scene_export_test PRIVATE "${PROJECT_SOURCE_DIR}/hosts/3dsmax/tests")
+  qel_target_warnings(scene_export_test)
+  target_link_libraries(scene_export_test PRIVATE qeltesting qeltestfixtures maxruntime_stb_image GTest::gtest GTest::gtest_main)
+  target_compile_definitions(scene_export_test PRIVATE
+    QEL_ASSIMP_MODELS="${QEL_ASSIMP_MODELS}"
+    QEL_MAXHOST_2023="$<TARGET_FILE:maxhost2023>"
+    QEL_PLUGIN_2023="$<TARGET_FILE:NYVExportR2023>")
+  add_dependencies(scene_export_test maxhost2023 NYVExportR2023)
+  gtest_discover_tests(scene_export_test DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()
 cmake_language(DEFER DIRECTORY "${PROJECT_SOURCE_DIR}" CALL model_export_tests)

@@ -175,7 +175,10 @@ TEST(SceneFileParser, DefaultsAndTheDefaultLayer) {
   EXPECT_EQ(scene.settings.time, 0);
   EXPECT_FALSE(scene.nodes[0].transform.keyed);
   EXPECT_EQ(scene.nodes[0].transform.first(), maxscene::IdentityMatrix());
-  EXPECT_TRUE(std::holds_alternative<std::monostate>(scene.nodes[0].object));
+  // A node without "object" holds the dummy helper; "object": null says it holds none.
+  EXPECT_TRUE(std::holds_alternative<maxscene::DummyDesc>(scene.nodes[0].object));
+  const SceneDescription bare = Parsed(R"({"version": 1, "nodes": [{"name": "n", "object": null}]})");
+  EXPECT_TRUE(std::holds_alternative<std::monostate>(bare.nodes[0].object));
 }
 
 TEST(SceneFileParser, ReadsTheDeclaredKindsOfTheSeedFiles) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace maxscene {
 
@@ -10,8 +11,12 @@ namespace maxscene {
 // which is reset first. False, with `error` naming the file and what failed, when it is
 // refused; the host scene is then untouched.
 bool LoadModelFile(const std::string& path, std::string& error);
+// The same; `notes` gets one line per thing of the file that the scene was built without
+// ("FILE: what"), for the host to show.
+bool LoadModelFile(const std::string& path, std::string& error, std::vector<std::string>& notes);
 
 // A file whose extension is ".json" (in any case) as a JSON scene file, any other as a model file.
 bool LoadSceneOrModelFile(const std::string& path, std::string& error);
+bool LoadSceneOrModelFile(const std::string& path, std::string& error, std::vector<std::string>& notes);
 
 }  // namespace maxscene

@@ -133,6 +133,9 @@ struct LightDesc {
   int type = 0;  // GenLight::Type: 0 omni, 1 spot, 2 directional ...; 532-543 photometric
   Animated<Vector3> color = Animated<Vector3>::Constant(Vector3{255.0f, 255.0f, 255.0f});  // 0..255
   Animated<float> intensity = Animated<float>::Constant(1.0f);
+  // Standard spot: the full cone angles in degrees; directional: the beam's radii.
+  float hotspot = 43.0f;
+  float falloff = 45.0f;
   // Photometric.
   int distribution = 0;  // 0 isotropic, 1 spotlight, 2 diffuse, 3 web
   float lumen = 1500.0f;
@@ -184,7 +187,12 @@ struct CustomAttributeDesc {
 
 struct TargetDesc {};
 
-using ObjectDesc = std::variant<std::monostate, TargetDesc, CameraDesc, GeometryDesc, LightDesc, ShapeDesc>;
+// The host's dummy helper (class (0x876234, 0)): what every node but the root holds when it has
+// nothing else, as the host's importers and its group command give it.
+struct DummyDesc {};
+
+// std::monostate: no object at all (only the scene root has none in the host).
+using ObjectDesc = std::variant<std::monostate, DummyDesc, TargetDesc, CameraDesc, GeometryDesc, LightDesc, ShapeDesc>;
 
 struct NodeDesc {
   std::string name;
@@ -196,7 +204,7 @@ struct NodeDesc {
   // The object offset: the object TM after world-space modifiers is this times the node TM.
   std::optional<Animated<Matrix>> objectOffset;
   std::string target;  // the node it looks at (its -Z axis), by name; empty: none
-  ObjectDesc object;
+  ObjectDesc object = DummyDesc{};
   std::vector<ModifierDesc> modifiers;
   std::vector<CustomAttributeDesc> customAttributes;
   std::string material;  // by name, empty: none
@@ -260,6 +268,9 @@ struct SceneDescription {
   std::vector<TextureDesc> textures;
   std::vector<MaterialDesc> materials;
   std::vector<NodeDesc> nodes;  // children of the root
+  // What a model file held that the host scene leaves out or could not find, one line each;
+  // the scene is built without it.
+  std::vector<std::string> notes;
 };
 
 }  // namespace maxscene

@@ -18,5 +18,7 @@ bool LoadSceneFile(const std::string& path, std::string& error);
 
 // The wide form of a UTF-8 text (the reader accepts only valid UTF-8).
 std::wstring WideText(const std::string& text);
+// The UTF-8 form of a wide text.
+std::string NarrowText(const std::wstring& text);
 
 }  // namespace maxscene

@@ -29,13 +29,18 @@ constexpr short kSkyMapParam = 2;
 
 // A standard light of type OMNI_LIGHT, TSPOT_LIGHT, DIR_LIGHT, FSPOT_LIGHT or TDIR_LIGHT (any
 // other type is refused with std::invalid_argument). Its class id follows the type; colour
-// (0..255 per channel, white by default) and intensity (1 by default) are keyed over time.
+// (0..255 per channel, white by default) and intensity (1 by default) are keyed over time. The
+// cone of a spot light is its hotspot and falloff, full angles in degrees; a directional light's
+// are the radii of its beam (43 and 45 by default, as the host's).
 class StandardLight : public GenLight {
  public:
   virtual void SetColor(const Point3& rgb) = 0;
   virtual void AddColorKey(TimeValue t, const Point3& rgb) = 0;
   virtual void SetIntensity(float intensity) = 0;
   virtual void AddIntensityKey(TimeValue t, float intensity) = 0;
+  virtual void SetCone(float hotspot, float falloff) = 0;
+  virtual float Hotspot() const = 0;
+  virtual float Falloff() const = 0;
 };
 std::unique_ptr<StandardLight> MakeStandardLight(int type);
 

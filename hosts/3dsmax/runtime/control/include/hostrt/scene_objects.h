@@ -37,6 +37,10 @@ Modifier* NodeModifier(INode* node, int index);
 // have. Returns it. ModelStructured.
 Object* SetTargetObject(INode* node);
 
+// Gives the node the dummy helper object (class (0x876234, 0), helper super class), the object of
+// group heads and of nodes that importers bring in without geometry. Returns it. ModelStructured.
+Object* SetDummyObject(INode* node);
+
 // One key of a camera's state.
 struct CameraKey {
   float fov = 0.785398163f;  // horizontal field of view in radians (45 degrees)
