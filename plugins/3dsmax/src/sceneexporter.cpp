@@ -17,6 +17,7 @@
 #include <windows.h>
 
 // Standard library
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <utility>
@@ -68,12 +69,6 @@ SceneExporter::~SceneExporter() = default;
 bool SceneExporter::Export(const std::string& name, bool update, bool toFile, bool animation) {
   this->update = update;
   this->animation = animation;
-  total = 0;
-  if (options->layers) {
-    CountLayerNodes();
-  } else {
-    CountNodes(root);
-  }
   if (!toFile) {
     ExportLive(name);
   } else if (!animation) {
@@ -133,23 +128,44 @@ bool SceneExporter::ExportFile(const std::string& path, bool adjust) {
 
 void SceneExporter::ExportFrames(const std::string& name) {
   const std::string base = name.size() >= 4 ? name.substr(0, name.size() - 4) : name;
-  const int lastFrame = (range.end - range.start) / range.ticksPerFrame;
-  WriteRenderFramesScript(base, lastFrame);
+  const std::int64_t lastFrame = range.LastFrame();
+  // The script is half of the job: without it no frame is written.
+  std::string failure;
+  if (!WriteRenderFramesScript(base, lastFrame, &failure)) {
+    ShowScriptError(base, failure);
+    return;
+  }
   options->cameraAnimations = false;
   options->transformAnimations = false;
 
-  int counter = 0;
-  for (TimeValue t = range.start; t <= range.end; t += range.ticksPerFrame) {
-    if (ip->GetCancel()) break;
+  frameTotal = lastFrame + 1;
+  std::int64_t written = 0;
+  range.ForEachFrame([&](TimeValue t) {
+    if (ip->GetCancel()) return false;
     ip->SetTime(t, TRUE);
     lightExporter = std::make_unique<LightExporter>(options, ip);
     range.time = t;
-    char number[16];
-    std::snprintf(number, sizeof number, "%04d", counter);
-    ++counter;
-    const bool first = t == range.start;
-    if (!ExportFile(base + number + ".nyv", first)) break;
-  }
+    char number[32];
+    std::snprintf(number, sizeof number, "%04lld", static_cast<long long>(written));
+    framesDone = written;
+    if (!ExportFile(base + number + ".nyv", t == range.start)) return false;
+    ++written;
+    return true;
+  });
+  framesDone = 0;
+  frameTotal = 1;
+
+  // Stopped early: the script names only the frames that were written, and goes without any.
+  if (written >= lastFrame + 1) return;
+  const bool kept = written > 0 ? WriteRenderFramesScript(base, written - 1, &failure)
+                                 : RemoveRenderFramesScript(base, &failure);
+  if (!kept) ShowScriptError(base, failure);
+}
+
+void SceneExporter::ShowScriptError(const std::string& base, const std::string& reason) {
+  const std::string text =
+      "could not write the render script: \"" + RenderFramesScriptPath(base) + "\": " + reason;
+  ShowError(ToWide(text).c_str());
 }
 
 void SceneExporter::ShowError(const MCHAR* text) {
@@ -162,6 +178,15 @@ void SceneExporter::ExportScene(bool adjustCamera, bool adjustEnvironment, std::
   if (options->hairAndFur) {
     RunHairToCurvesScript();
     deleteCurves = std::make_unique<ScopeExit>([this] { RunDeleteCurvesScript(); });
+  }
+
+  // Counted once the hair shapes exist, since the walk visits them too.
+  total = 0;
+  processed = 0;
+  if (options->layers) {
+    CountLayerNodes();
+  } else {
+    CountNodes(root);
   }
 
   qel::DefaultRTModule module;
@@ -191,8 +216,11 @@ void SceneExporter::ExportScene(bool adjustCamera, bool adjustEnvironment, std::
 
 void SceneExporter::ProgressStep(INode* node) {
   ++processed;
-  const int percent =
-      static_cast<int>(static_cast<float>(processed) / static_cast<float>(total) * 100.0f);
+  if (total < processed) total = processed;
+  // On the frame road each frame is its share of the bar.
+  const float scene = static_cast<float>(processed) / static_cast<float>(total);
+  const float done = (static_cast<float>(framesDone) + scene) / static_cast<float>(frameTotal);
+  const int percent = std::min(std::max(static_cast<int>(done * 100.0f), 0), 100);
   ip->ProgressUpdate(percent, false, node->GetName());
 }
 

@@ -416,8 +416,8 @@ TEST_F(SceneExporterTest, EachFrameIsExportedAtItsTimeWithAFreshLightExporter) {
     EXPECT_EQ(group.children_of(Kind::Transform)[0]->numbers[12].value, frame) << frame;
     EXPECT_EQ(scene.find(Kind::Animation), nullptr) << frame;
   }
-  // The progress counter runs on across the frames.
-  EXPECT_EQ(hosttest::ProgressPercents(), (std::vector<int>{50, 100, 150, 200, 250, 300}));
+  // Each frame is a third of the bar, which ends at 100.
+  EXPECT_EQ(hosttest::ProgressPercents(), (std::vector<int>{16, 33, 50, 66, 83, 100}));
 }
 
 TEST_F(SceneExporterTest, CancelStopsTheFrameRoadBeforeTheNextFrame) {
@@ -455,10 +455,12 @@ TEST_F(SceneExporterTest, FileSinkFailuresReachTheUserAndEndTheActionCleanly) {
   };
   const Case cases[] = {
       {"folder is a file", folder.file("plain") + "/scene.nyv", false,
-       Wide("could not open file: \"" + folder.file("plain") + "/scene.nyv\"")},
-      {"frames below a file", folder.file("plain") + "/take.nyv", true,
-       Wide("could not open file: \"" + folder.file("plain") + "/take0000.nyv\"")},
-      {"full device", "/dev/full", false, L"could not close file"},
+       Wide("could not open file: \"" + folder.file("plain") + "/scene.nyv\": Not a directory")},
+      {"frames below a file: the script cannot be written", folder.file("plain") + "/take.nyv", true,
+       Wide("could not write the render script: \"" + folder.file("plain") +
+            "/take.py\": Not a directory")},
+      {"full device", "/dev/full", false,
+       L"could not close file: \"/dev/full\": No space left on device"},
   };
   for (const Case& c : cases) {
     PluginFixture::SetUp();
