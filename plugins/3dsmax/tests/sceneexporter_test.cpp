@@ -432,6 +432,8 @@ TEST_F(SceneExporterTest, CancelStopsTheFrameRoadBeforeTheNextFrame) {
   EXPECT_FALSE(FileExists(base + "0001.nyv"));
   EXPECT_EQ(GroupNames(ObjectGroup(ReadScene(base + "0000.nyv"))), std::vector<std::string>{"Box"});
   EXPECT_EQ(Core()->GetTime(), 0);
+  // The script names the one frame written.
+  EXPECT_NE(ReadFile(base + ".py").find("\n    end = 0\n"), std::string::npos);
 }
 
 TEST_F(SceneExporterTest, AShortAnimationNameIsTheWholeBase) {
