@@ -76,7 +76,18 @@ bool SceneExporter::Export(const std::string& name, bool update, bool toFile, bo
   } else {
     ExportFrames(name);
   }
+  if (!scriptErrors.empty()) {
+    std::string text;
+    for (const std::string& error : scriptErrors) text += (text.empty() ? "" : "\n") + error;
+    ShowError(ToWide(text).c_str());
+  }
   return true;
+}
+
+void SceneExporter::ReportScriptError(const std::string& text) {
+  if (std::find(scriptErrors.begin(), scriptErrors.end(), text) == scriptErrors.end()) {
+    scriptErrors.push_back(text);
+  }
 }
 
 void SceneExporter::ExportLive(const std::string& name) {

@@ -44,7 +44,9 @@ class SceneExporter {
   // renderer loses the scene before it has all of it; on the file roads the file sink's text, the
   // frame road stopping at the failing frame; on the frame road also a render script that cannot
   // be written, before any frame. A frame road that stops early (a cancel, a failed frame) leaves
-  // the script naming the frames written, or no script when none was. Always true.
+  // the script naming the frames written, or no script when none was. When the host's scripts
+  // failed (hair that could not be converted), a last message box says what is missing. Always
+  // true.
   bool Export(const std::string& name, bool update, bool toFile, bool animation);
   // One scene through the current wrapper: render settings, group "object" with the scene flags,
   // the walk, the cameras; the hair scripts around it when that switch is on.
@@ -102,6 +104,8 @@ class SceneExporter {
   Box3 sceneBounds;
   bool animation = false;
   bool update = false;
+  // What the host's scripts failed at during the action (UTF-8), each once, in order.
+  std::vector<std::string> scriptErrors;
 
  private:
   void ExportLive(const std::string& name);
@@ -111,6 +115,8 @@ class SceneExporter {
   // The dispatch on the object's super class that both walks share.
   bool ExportObject(INode* node, Object* object, bool allowDeformable);
   void ProgressStep(INode* node);
+  // Keeps a failure of the host's scripts for the message at the end of the action, once.
+  void ReportScriptError(const std::string& text);
   // The message box for a render script that could not be written or removed.
   void ShowScriptError(const std::string& base, const std::string& reason);
   void ShowError(const MCHAR* text);

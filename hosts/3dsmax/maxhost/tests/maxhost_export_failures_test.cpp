@@ -26,7 +26,10 @@ bool Contains(const std::string& text, const std::string& part) { return text.fi
 class ExportFailuresTest : public ::testing::Test {
  protected:
   ExportFailuresTest() {
+    // A renderer installation, so that the log has a folder; no renderer is started.
     livetest::Installation installation;
+    installation.bin_name = livetest::standin_program();
+    installation.bin_folder = livetest::folder_of(QEL_LIVELINK_LIBRARY);
     installation.resource_folder = resources_;
     registry_.write({installation});
   }
@@ -231,6 +234,52 @@ TEST_F(ExportFailuresTest, ASaveOnAFullDiskKeepsTheEarlierFile) {
   EXPECT_EQ(livetest::read_file(file), earlier);
   // No frame file and no temporary file is left; the frame road took its script away again.
   EXPECT_EQ(FilesStartingWith("scene"), std::vector<std::string>{"scene.nyv"});
+}
+
+// Two hair nodes: the second one's strands at the modifier's limits are more than the host's
+// memory holds, so its conversion inside the host's hair script fails.
+std::string HairScene() {
+  std::string vertices;
+  for (int i = 0; i < 700; ++i) vertices += (i == 0 ? "" : ", ") + std::string("[") + std::to_string(i) + ", 0, 0]";
+  return R"({
+  "version": 1,
+  "settings": { "range": { "start": 0, "end": 160 } },
+  "nodes": [
+    { "name": "Mat", "object": { "type": "mesh", "vertices": [[0, 0, 0], [1, 0, 0], [0, 1, 0]], "faces": [ { "v": [0, 1, 2] } ] },
+      "modifiers": [ { "type": "Hair_and_Fur" } ] },
+    { "name": "Rug", "object": { "type": "mesh", "vertices": [)" + vertices + R"(], "faces": [ { "v": [0, 1, 2] } ] },
+      "modifiers": [ { "type": "Hair_and_Fur", "properties": { "HairCount": 100000, "HairSegments": 100000 } } ] }
+  ]
+})";
+}
+
+std::size_t Count(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+TEST_F(ExportFailuresTest, AFailedHostScriptIsLoggedWithTheNodeAndToldAtTheEnd) {
+  const std::string scene = Scene("hair.json", HairScene());
+  const std::string message =
+      "message box \"Error\": \"The host's hair script failed: the hair and fur of \"Rug\" is not exported.\" [OK]";
+  for (const char* action : {"Export", "Export Animation"}) {
+    const std::string file = dir_.file(std::string(action) == "Export" ? "hair.nyv" : "frames.nyv");
+    const qeltest::ProgramRun run = Host({"--scene", scene, "--save-as", file, "--action", action, "--list-nodes"});
+    ASSERT_EQ(run.status, 0) << action << ": " << run.err;
+    EXPECT_TRUE(Contains(run.err, "-- Runtime error: out of memory")) << run.err;
+    // One message at the end of the transfer, after the last node; every frame lost the same hair.
+    EXPECT_EQ(Count(run.out, message), 1u) << action << ":\n" << run.out;
+    EXPECT_LT(run.out.rfind("% Mat\n"), run.out.find(message)) << action;
+    // The scene holds the hair that converted, Mat's; the temporary shapes are gone again.
+    const std::string written = std::string(action) == "Export" ? file : dir_.file("frames0001.nyv");
+    EXPECT_EQ(Count(livetest::read_file(written), "geometry \"qel_curves\""), 1u) << action;
+    EXPECT_EQ(Count(run.out.substr(run.out.rfind("nodes:")), "super class 0x0040"), 0u) << run.out;
+  }
+  const std::string log = livetest::read_file(resources_ + "/sceneapi.log");
+  EXPECT_TRUE(Contains(log, "ERROR:  hair and fur of node \"Rug\" not exported: the host's hair script failed"))
+      << log;
+  EXPECT_FALSE(Contains(log, "\"Mat\"")) << log;
 }
 
 }  // namespace
