@@ -198,13 +198,16 @@ bool WriteRenderFramesScript(const std::string& base, std::int64_t lastFrame, st
   std::fprintf(file.get(), "        path = %s + str(i).zfill(5) + \".\" + oext\n", literal.c_str());
   WriteLines(file.get(), kScriptRender);
 
-  // A full disk shows at the flush or the close; a script cut short would render wrong frames.
-  errno = 0;
-  const bool written = std::fflush(file.get()) == 0 && std::ferror(file.get()) == 0;
-  int error = errno;
+  // A full disk shows at a write, the flush or the close; a script cut short would render wrong
+  // frames. The reason of an earlier failed write is still in errno: nothing has failed since.
+  int error = 0;
+  const bool flushed = std::fflush(file.get()) == 0;
+  if (!flushed) error = errno;
+  const bool clean = std::ferror(file.get()) == 0;
+  if (!clean && error == 0) error = errno;
   const bool closed = std::fclose(file.release()) == 0;
-  if (error == 0) error = errno;
-  if (written && closed) return true;
+  if (!closed && error == 0) error = errno;
+  if (flushed && clean && closed) return true;
   SetFailure(failure, std::strerror(error != 0 ? error : EIO));
   _wremove(widePath.data());
   return false;
