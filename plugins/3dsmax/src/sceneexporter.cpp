@@ -120,8 +120,11 @@ void SceneExporter::ExportLive(const std::string& name) {
 bool SceneExporter::ExportFile(const std::string& path, bool adjust) {
   bool written = true;
   std::string failure;
+  qel::LightFileFactory* fileSink = nullptr;
   try {
-    sink = std::make_unique<qel::LightFileFactory>(path);
+    auto file = std::make_unique<qel::LightFileFactory>(path);
+    fileSink = file.get();
+    sink = std::move(file);
     wrapper = std::make_unique<qel::qelSceneapi_oo>(sink.get());
     ExportScene(adjust, adjust, kFlagsFile);
     wrapper.reset();
@@ -130,8 +133,10 @@ bool SceneExporter::ExportFile(const std::string& path, bool adjust) {
     written = false;
     failure = error.what();
   }
-  // The wrapper goes before its sink; a sink that failed to close reports nothing more here.
+  // The wrapper goes before its sink; a sink that failed to close reports nothing more here, and
+  // a scene cut short by an error does not replace an earlier file.
   wrapper.reset();
+  if (!written && fileSink != nullptr) fileSink->discard();
   sink.reset();
   if (!written) ShowError(ToWide(failure).c_str());
   return written;

@@ -30,6 +30,7 @@
 // Standard library
 #include <cstdio>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <unistd.h>
 #include <variant>
@@ -129,6 +130,15 @@ class RecordingGeometry : public GeomObject {
   int deformable_;
   Interval validity_;
   std::vector<TimeValue>& conversions_;
+};
+
+// Geometry whose conversion fails with an error, as a host object may.
+class FailingGeometry : public GeomObject {
+ public:
+  Class_ID ClassID() override { return Class_ID(0x2468, 0x1357); }
+  int CanConvertToType(Class_ID) override { return 1; }
+  Object* ConvertToType(TimeValue, Class_ID) override { throw std::runtime_error("the conversion failed"); }
+  void DeleteThis() override {}
 };
 
 class SceneExporterTest : public PluginFixture {
@@ -477,6 +487,18 @@ TEST_F(SceneExporterTest, FileSinkFailuresReachTheUserAndEndTheActionCleanly) {
     EXPECT_EQ(boxes[0].owner, Core()->GetMAXHWnd()) << c.label;
   }
   EXPECT_EQ(ReadFile(folder.file("plain")), "x");
+}
+
+TEST_F(SceneExporterTest, AnErrorWhileTheSceneIsWrittenKeepsTheEarlierFile) {
+  const std::string path = folder.file("scene.nyv");
+  WriteFile(path, "earlier");
+  hostrt::SetNodeObject(hostrt::CreateNode(L"Broken"), std::make_unique<FailingGeometry>());
+  EXPECT_TRUE(MakeExporter()->Export(path, false, true, false));
+  const std::vector<hosttest::ShownBox> boxes = hosttest::MessageBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, L"the conversion failed");
+  EXPECT_EQ(ReadFile(path), "earlier");
+  EXPECT_FALSE(FileExists(path + ".tmp"));
 }
 
 TEST_F(SceneExporterTest, TheLiveRoadWithoutARendererEndsInTheMessageBox) {

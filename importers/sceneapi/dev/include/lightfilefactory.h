@@ -43,6 +43,11 @@ class LightFileFactory : public LightFactory {
   // of that name stays. A second close does nothing.
   void close() override;
 
+  // After a failure while the scene was written: deletes the writer, closes the stream and removes
+  // the temporary file, so that an earlier file at the path stays as it was. Reports nothing; a
+  // later close does nothing.
+  void discard();
+
   // Seed of the header's id line; 0 (the default) gives id 1.
   void set_id_seed(std::uint32_t seed) { id_seed_ = seed; }
 

@@ -168,4 +168,12 @@ void LightFileFactory::close() {
   throw std::runtime_error("could not close file: \"" + path_ + "\": " + reason);
 }
 
+void LightFileFactory::discard() {
+  writer_.reset();
+  if (stream_ != nullptr) std::fclose(stream_);
+  stream_ = nullptr;
+  if (!temporary_path_.empty()) remove_path(temporary_path_);
+  temporary_path_.clear();
+}
+
 }  // namespace qel

@@ -193,6 +193,22 @@ TEST_F(FileSink, AFailedSaveKeepsTheEarlierFileAndLeavesNothingBehind) {
   EXPECT_EQ(files_in(dir.path()), std::vector<std::string>{"earlier.nyv"});
 }
 
+TEST_F(FileSink, ADiscardedSceneLeavesTheEarlierFile) {
+  const std::string path = dir.file("scene.nyv");
+  std::ofstream(path) << "earlier";
+  {
+    qel::LightFileFactory sink(path);
+    {
+      qel::qelSceneapi_oo scene(&sink);
+      scene.print("half");
+    }
+    sink.discard();
+    EXPECT_EQ(sink.create_api(), nullptr);
+  }
+  EXPECT_EQ(read_file(path), "earlier");
+  EXPECT_EQ(files_in(dir.path()), std::vector<std::string>{"scene.nyv"});
+}
+
 TEST_F(FileSink, ASaveReplacesTheEarlierFileOnlyWhenItIsClosed) {
   const std::string path = dir.file("scene.nyv");
   std::ofstream(path) << "earlier";
