@@ -26,6 +26,20 @@ int _setmode(int fd, int mode);
 // a file: null with errno EISDIR. Null with errno EINVAL for a null or unconvertible argument.
 FILE* _wfopen(const wchar_t* path, const wchar_t* mode);
 
+// Removes a file as remove does: 0, or -1 with errno set (ENOENT when there is none, EINVAL for a
+// null or unconvertible path).
+int _wremove(const wchar_t* path);
+
+// Flags of MoveFileExW; the other flags are not supported.
+#define MOVEFILE_REPLACE_EXISTING 0x00000001
+
+// Renames the file existing to new_name in one step (rename). A file already at new_name is
+// replaced only with MOVEFILE_REPLACE_EXISTING; without it the call fails with
+// ERROR_ALREADY_EXISTS and both files stay. FALSE with the last error set (ERROR_FILE_NOT_FOUND,
+// ERROR_PATH_NOT_FOUND, ERROR_ACCESS_DENIED, ERROR_NOT_SAME_DEVICE, ERROR_INVALID_PARAMETER for a
+// null or unconvertible path) and errno set as rename sets it.
+BOOL MoveFileExW(LPCWSTR existing, LPCWSTR new_name, DWORD flags);
+
 // 0 when the path exists (mode 0) and may be written (2), read (4) or both (6); -1 with errno set
 // otherwise, EINVAL for a null path or any other mode.
 int _access(const char* path, int mode);

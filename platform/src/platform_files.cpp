@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <string>
 
 int _dup(int fd) { return ::dup(fd); }
@@ -121,6 +122,67 @@ FILE* _wfopen(const wchar_t* path, const wchar_t* mode) {
     return nullptr;
   }
   return stream;
+}
+
+int _wremove(const wchar_t* path) {
+  std::string narrow;
+  if (!wide_to_utf8(path, narrow)) {
+    errno = EINVAL;
+    return -1;
+  }
+  return std::remove(narrow.c_str());
+}
+
+namespace {
+
+DWORD move_error(int error) {
+  switch (error) {
+    case ENOENT:
+      return ERROR_FILE_NOT_FOUND;
+    case ENOTDIR:
+      return ERROR_PATH_NOT_FOUND;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+    case EBUSY:
+      return ERROR_ACCESS_DENIED;
+    case EXDEV:
+      return ERROR_NOT_SAME_DEVICE;
+    case ENOSPC:
+      return ERROR_DISK_FULL;
+    case EEXIST:
+      return ERROR_ALREADY_EXISTS;
+    default:
+      return ERROR_GEN_FAILURE;
+  }
+}
+
+}  // namespace
+
+BOOL MoveFileExW(LPCWSTR existing, LPCWSTR new_name, DWORD flags) {
+  std::string from;
+  std::string to;
+  if (!wide_to_utf8(existing, from) || !wide_to_utf8(new_name, to)) {
+    errno = EINVAL;
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  if ((flags & MOVEFILE_REPLACE_EXISTING) == 0) {
+    // rename replaces silently; Windows refuses unless asked.
+    if (::access(to.c_str(), F_OK) == 0) {
+      errno = EEXIST;
+      SetLastError(ERROR_ALREADY_EXISTS);
+      return FALSE;
+    }
+  }
+  if (std::rename(from.c_str(), to.c_str()) != 0) {
+    const int error = errno;
+    SetLastError(move_error(error));
+    errno = error;
+    return FALSE;
+  }
+  return TRUE;
 }
 
 int _access(const char* path, int mode) {

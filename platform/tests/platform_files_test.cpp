@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -88,6 +89,49 @@ TEST_F(Files, CreateDirectoryMakesOneLevel) {
   }
   EXPECT_FALSE(CreateDirectoryA(nullptr, nullptr));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+}
+
+std::string read(const std::string& path) {
+  std::ifstream in(path);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST_F(Files, MoveReplacesAnExistingFileOnlyWhenAsked) {
+  const std::string from = scratch_.file("from.txt");
+  const std::string to = file_;
+  std::ofstream(from) << "new";
+  // Without the flag an existing target stays, as on Windows (rename alone would replace it).
+  EXPECT_FALSE(MoveFileExW(wide(from).c_str(), wide(to).c_str(), 0));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+  EXPECT_EQ(read(to), "12345");
+  EXPECT_TRUE(MoveFileExW(wide(from).c_str(), wide(to).c_str(), MOVEFILE_REPLACE_EXISTING));
+  EXPECT_EQ(read(to), "new");
+  EXPECT_FALSE(std::filesystem::exists(from));
+
+  struct Case {
+    const char* name;
+    std::string from;
+    std::string to;
+    DWORD error;
+  };
+  const Case cases[] = {
+      {"nothing to move", from, to, ERROR_FILE_NOT_FOUND},
+      {"target below a file", to, to + "/sub", ERROR_PATH_NOT_FOUND},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_FALSE(MoveFileExW(wide(c.from).c_str(), wide(c.to).c_str(), MOVEFILE_REPLACE_EXISTING));
+    EXPECT_EQ(GetLastError(), c.error);
+  }
+  EXPECT_FALSE(MoveFileExW(nullptr, wide(to).c_str(), MOVEFILE_REPLACE_EXISTING));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+}
+
+TEST_F(Files, WideRemoveDeletesAFile) {
+  EXPECT_EQ(_wremove(wide(file_).c_str()), 0);
+  EXPECT_FALSE(std::filesystem::exists(file_));
+  EXPECT_EQ(_wremove(wide(file_).c_str()), -1);
+  EXPECT_EQ(errno, ENOENT);
 }
 
 }  // namespace

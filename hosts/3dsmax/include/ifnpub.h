@@ -20,6 +20,15 @@ class FPValue : public MaxHeapOperators {
     void* ptr;
   };
   FPValue() : ptr(nullptr) {}
+  ~FPValue() { Free(); }
+  FPValue(const FPValue&) = delete;
+  FPValue& operator=(const FPValue&) = delete;
+  // Releases what the value owns (the text of a string) and makes it void.
+  void Free() {
+    if (type == TYPE_STRING_VALUE) delete[] s;
+    type = TYPE_VOID;
+    ptr = nullptr;
+  }
 };
 
 class FPInterface : public BaseInterface {

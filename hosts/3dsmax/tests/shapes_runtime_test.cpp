@@ -8,18 +8,22 @@
 #include "hostrt/materials_objects.h"
 #include "hostrt/reset.h"
 #include "hostrt/scene_control.h"
+#include "hostrt/scene_nodes.h"
 
 // Host SDK
 #include "CustAttrib.h"
 #include "ICustAttribContainer.h"
+#include "ifnpub.h"
 #include "inode.h"
 #include "maxscript/maxscript.h"
+#include "paramtype.h"
 #include "splshape.h"
 
 // Third party
 #include <gtest/gtest.h>
 
 // Standard library
+#include <new>
 #include <string>
 #include <vector>
 
@@ -212,6 +216,53 @@ TEST_F(ShapesRuntimeTest, ScriptErrorsGoToStandardError) {
 #endif
   EXPECT_EQ(quiet, FALSE);
   EXPECT_TRUE(testing::internal::GetCapturedStderr().empty());
+}
+
+// Runs a script quietly and hands back its value.
+BOOL RunQuietly(const wchar_t* text, FPValue* result) {
+#if MAX_RELEASE >= 24000
+  return ExecuteMAXScriptScript(text, MAXScript::ScriptSource::NonEmbedded, TRUE, result, TRUE);
+#else
+  return ExecuteMAXScriptScript(text, TRUE, result, TRUE);
+#endif
+}
+
+TEST_F(ShapesRuntimeTest, AScriptsValueComesBackThroughTheResult) {
+  FPValue result;
+  ASSERT_TRUE(RunQuietly(L"local t = \"R\"\nt += \"ug\\n\"\nt", &result));
+  ASSERT_EQ(result.type, static_cast<int>(TYPE_STRING));
+  EXPECT_EQ(std::wstring(result.s), L"Rug\n");
+  ASSERT_TRUE(RunQuietly(L"6 * 7", &result));
+  EXPECT_EQ(result.type, static_cast<int>(TYPE_INT));
+  EXPECT_EQ(result.i, 42);
+  ASSERT_TRUE(RunQuietly(L"undefined", &result));
+  EXPECT_EQ(result.type, static_cast<int>(FPValue::TYPE_VOID));
+  // A failed script leaves the value as it was.
+  EXPECT_FALSE(RunQuietly(L"for x in )", &result));
+  EXPECT_EQ(result.type, static_cast<int>(FPValue::TYPE_VOID));
+}
+
+TEST_F(ShapesRuntimeTest, HairBeyondTheHostsMemoryFailsAsOutOfMemory) {
+  INode* fur = AddHairyQuad(L"Fur");
+  auto* hair = static_cast<hostrt::HairModifier*>(hostrt::NodeModifier(fur, 0));
+  // Four strands of this many segments hold one knot more than the host's memory.
+  hair->Settings().strandSegments = static_cast<int>(hostrt::HairModifier::kMaxHairKnots / 4);
+  EXPECT_THROW(hair->ConvertHairsToSplines(fur), std::bad_alloc);
+  testing::internal::CaptureStderr();
+  FPValue result;
+#if MAX_RELEASE >= 24000
+  const BOOL ran = ExecuteMAXScriptScript(
+      L"for OBJ in Geometry do OBJ.modifiers[#Hair_and_Fur].ConvertHairsToSplines instance:OBJ",
+      MAXScript::ScriptSource::NonEmbedded, FALSE, &result, TRUE);
+#else
+  const BOOL ran = ExecuteMAXScriptScript(
+      L"for OBJ in Geometry do OBJ.modifiers[#Hair_and_Fur].ConvertHairsToSplines instance:OBJ", FALSE, &result,
+      TRUE);
+#endif
+  EXPECT_FALSE(ran);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("-- Runtime error: out of memory"), std::string::npos);
+  // Nothing was made.
+  EXPECT_EQ(hostrt::SceneRoot()->NumberOfChildren(), 1);
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include <plugapi.h>
 
 // Standard library
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 
@@ -20,11 +22,12 @@ namespace {
 
 const char* const kCameraAnimationName = "3ds_animation";
 
-// Radius of a view set: four times the scene's extent, truncated; 0 without any geometry.
+// Radius of a view set: four times the scene's extent, truncated; 0 without any geometry. The
+// scene carries it as an int, so a scene too wide for that gets the largest int.
 std::uint32_t ViewsetRadius(const Box3& bounds) {
   if (bounds.IsEmpty()) return 0;
-  const float length = bounds.Width().FLength();
-  return static_cast<std::uint32_t>(static_cast<int>(length)) * 4u;
+  const double length = std::trunc(static_cast<double>(bounds.Width().FLength()));
+  return static_cast<std::uint32_t>(std::max(SaturatedInt(length * 4.0), 0));
 }
 
 }  // namespace
@@ -70,9 +73,10 @@ void SceneExporter::ExportCamera(INode* node) {
     // The keys hold the world transform per frame; the camera then carries no static one.
     auto keys = std::make_shared<qel::FBXAnimation>(
         kCameraAnimationName, 0.0f, static_cast<float>(range.FrameCount() * 33 * 0.001), true);
-    for (TimeValue t = range.start; t <= range.end; t += range.ticksPerFrame) {
-      keys->add_key(static_cast<int>(range.TimeToMs(t)), ToQelMatrix(node->GetNodeTM(t)));
-    }
+    range.ForEachFrame([&](TimeValue t) {
+      keys->add_key(SaturatedInt(range.TimeToMs(t)), ToQelMatrix(node->GetNodeTM(t)));
+      return true;
+    });
     camera->set_child(keys);
   }
   camera->write(*wrapper);

@@ -7,7 +7,9 @@
 #include <units.h>
 
 // Standard library
+#include <cmath>
 #include <cstdint>
+#include <limits>
 
 float UnitsPerMeterOfType(int unitType) {
   switch (unitType) {
@@ -42,6 +44,13 @@ std::string ToNarrowPath(const MCHAR* path) {
   return std::string(WStr(path).ToCStr().data());
 }
 
+std::int32_t SaturatedInt(double value) {
+  if (std::isnan(value)) return 0;
+  if (value >= 2147483647.0) return std::numeric_limits<std::int32_t>::max();
+  if (value <= -2147483648.0) return std::numeric_limits<std::int32_t>::min();
+  return static_cast<std::int32_t>(value);
+}
+
 float UnitsPerMeter() {
   int unitType = UNITS_METERS;
   float scale = 1.0f;
@@ -61,7 +70,14 @@ float AnimationRange::TimeToMs(TimeValue t) const {
 }
 
 float AnimationRange::FrameCount() const {
-  return 1.0f + static_cast<float>(end - start) / static_cast<float>(ticksPerFrame);
+  const std::int64_t ticks = static_cast<std::int64_t>(end) - start;
+  return 1.0f + static_cast<float>(ticks) / static_cast<float>(ticksPerFrame);
+}
+
+std::int64_t AnimationRange::LastFrame() const {
+  const std::int64_t step = ticksPerFrame > 0 ? ticksPerFrame : 1;
+  const std::int64_t ticks = static_cast<std::int64_t>(end) - start;
+  return ticks < 0 ? -1 : ticks / step;
 }
 
 qelMatrix ToQelMatrix(const Matrix3& m) {

@@ -11,6 +11,7 @@
 
 // Standard library
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 class Matrix3;
@@ -35,6 +36,10 @@ float UnitsPerMeter();
 // The factor of one unit type (UNITS_INCHES ... UNITS_KILOMETERS); 1 for any other type.
 float UnitsPerMeterOfType(int unitType);
 
+// Truncation toward zero to int (1234.9 gives 1234); values beyond the int range saturate and a
+// NaN gives 0, where a plain conversion would be undefined.
+std::int32_t SaturatedInt(double value);
+
 // The host's animation range, the export time and the frame step, in ticks.
 struct AnimationRange {
   TimeValue start = 0;
@@ -45,8 +50,23 @@ struct AnimationRange {
   // Milliseconds at a fixed 33 per frame, whatever the host's frame rate: whole frames since
   // start (truncated toward zero) times 33.
   float TimeToMs(TimeValue t) const;
-  // Number of frames of the range, both ends included: 1 + (end - start) / ticksPerFrame.
+  // Number of frames of the range, both ends included: 1 + (end - start) / ticksPerFrame, the
+  // difference taken in 64 bits so that no range of the host overflows it.
   float FrameCount() const;
+  // The number of the last frame at or before end: (end - start) / ticksPerFrame, in 64 bits;
+  // -1 when end lies before start.
+  std::int64_t LastFrame() const;
+
+  // Calls visit(t) for t = start, start + ticksPerFrame, ... for every frame at or before end, and
+  // stops early when visit returns false. The times are summed in 64 bits, so a range ending at
+  // the last tick the host has ends after its last frame; a step below 1 is taken as 1.
+  template <typename Visit>
+  void ForEachFrame(Visit visit) const {
+    const std::int64_t step = ticksPerFrame > 0 ? ticksPerFrame : 1;
+    for (std::int64_t t = start; t <= end; t += step) {
+      if (!visit(static_cast<TimeValue>(t))) return;
+    }
+  }
 };
 
 // A host transform (4 rows of 3) as a scene matrix: the rows go to rows 0 to 3, columns 0 to 2;

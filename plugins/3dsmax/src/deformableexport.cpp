@@ -50,31 +50,30 @@ std::vector<std::shared_ptr<qel::LightNode>> DeformableExporter::Export() {
   const std::string name = ToNarrow(node->GetName());
   const float duration = range.FrameCount() * 33.0f * 0.001f;
   int counter = 0;
-  const TimeValue step = range.ticksPerFrame > 0 ? range.ticksPerFrame : 1;
   VertexNormalPool pool;
   std::vector<VertexNormalSet> normals;
   WeldTable weldTable(0);
-  for (TimeValue t = range.start; t <= range.end; t += step) {
+  range.ForEachFrame([&](TimeValue t) {
     if (ip != nullptr && ip->GetCancel()) {
-      break;
+      return false;
     }
     ScopeExit nextFrame([&counter] { ++counter; });
     Object* object = node->EvalWorldState(t, TRUE).obj;
     if (object == nullptr || object->SuperClassID() != GEOMOBJECT_CLASS_ID) {
-      continue;
+      return true;
     }
     const Class_ID classId = object->ClassID();
     if (IsFilteredGeometryClass(classId, options->bones)) {
-      continue;
+      return true;
     }
     object = node->EvalWorldState(t, TRUE).obj;
     const Class_ID triClass(TRIOBJ_CLASS_ID, 0);
     if (object == nullptr || !object->CanConvertToType(triClass)) {
-      continue;
+      return true;
     }
     Object* converted = object->ConvertToType(t, triClass);
     if (converted == nullptr) {
-      continue;
+      return true;
     }
     ScopeExit release([converted, object] {
       if (converted != object) {
@@ -83,12 +82,12 @@ std::vector<std::shared_ptr<qel::LightNode>> DeformableExporter::Export() {
     });
     TriObject* tri = dynamic_cast<TriObject*>(converted);
     if (tri == nullptr) {
-      continue;
+      return true;
     }
     // Read in place: nothing here changes the mesh.
     Mesh& mesh = tri->GetMesh();
     if (mesh.getNumVerts() < 1 || mesh.getNumFaces() < 1) {
-      continue;
+      return true;
     }
     std::unique_ptr<MaterialTable> table = CreateMaterialTable(mesh, node, t, sceneFile);
     // The frames share the storage of the normals and the weld lists.
@@ -118,7 +117,8 @@ std::vector<std::shared_ptr<qel::LightNode>> DeformableExporter::Export() {
         }
       }
     }
-  }
+    return true;
+  });
   std::vector<std::shared_ptr<qel::LightNode>> result;
   for (auto& entry : slots) {
     entry.second->write_mesh_file();

@@ -1,10 +1,17 @@
 #include "hairscripts.h"
 
 // Project
+#include "log.h"
 #include "sceneexporter.h"
 
 // Host SDK
 #include "maxscript/maxscript.h"
+#include <ifnpub.h>
+#include <paramtype.h>
+#include <windows.h>
+
+// Standard library
+#include <cstddef>
 
 // The attribute's parameters keep this order: their ids 0 to 6 are what the shape export reads.
 const std::wstring HairToCurvesScript =
@@ -46,14 +53,82 @@ const std::wstring DeleteCurvesScript =
     L"for OBJ in Shapes where isProperty OBJ.baseObject #orbenza_delete == true do "
     L"( if OBJ != undefined do delete OBJ )";
 
-void RunHostScript(const std::wstring& text) {
+const std::wstring MissingHairShapesScript =
+    L"local missing = \"\"\n"
+    L"for OBJ in Geometry where OBJ != undefined and OBJ.modifiers[#Hair_and_Fur] != undefined do\n"
+    L"(\n"
+    L"  local made = false\n"
+    L"  for S in Shapes where S.name == OBJ.name and isProperty S.baseObject #orbenza_delete do made = true\n"
+    L"  if not made do missing += OBJ.name + \"\\n\"\n"
+    L")\n"
+    L"missing\n";
+
+namespace {
+
+const char* const kHairScriptFailed = "The host's hair script failed: ";
+const char* const kDeleteScriptFailed =
+    "The host's clean-up script failed: temporary hair shapes may remain in the scene.";
+
+// Runs a script; its value goes to result when given.
+bool RunScript(const std::wstring& text, BOOL quietErrors, FPValue* result) {
 #if MAX_RELEASE >= 24000
-  ExecuteMAXScriptScript(text.c_str(), MAXScript::ScriptSource::NonEmbedded, FALSE, nullptr, TRUE);
+  return ExecuteMAXScriptScript(text.c_str(), MAXScript::ScriptSource::NonEmbedded, quietErrors, result,
+                                TRUE) != FALSE;
 #else
-  ExecuteMAXScriptScript(text.c_str(), FALSE, nullptr, TRUE);
+  return ExecuteMAXScriptScript(text.c_str(), quietErrors, result, TRUE) != FALSE;
 #endif
 }
 
-void SceneExporter::RunHairToCurvesScript() { RunHostScript(HairToCurvesScript); }
+std::string Utf8(const std::wstring& text) {
+  const int size = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
+  if (size <= 0) return ToNarrow(text.c_str());
+  std::string narrow(static_cast<std::size_t>(size), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, &narrow[0], size, nullptr, nullptr);
+  narrow.resize(static_cast<std::size_t>(size - 1));
+  return narrow;
+}
 
-void SceneExporter::RunDeleteCurvesScript() { RunHostScript(DeleteCurvesScript); }
+}  // namespace
+
+bool RunHostScript(const std::wstring& text) { return RunScript(text, FALSE, nullptr); }
+
+std::vector<std::wstring> NodesWithoutHairShapes() {
+  std::vector<std::wstring> names;
+  FPValue result;
+  // Quiet: this question is the plug-in's own, not the user's.
+  if (!RunScript(MissingHairShapesScript, TRUE, &result) || result.type != TYPE_STRING ||
+      result.s == nullptr) {
+    return names;
+  }
+  std::wstring name;
+  for (const MCHAR* c = result.s; *c != 0; ++c) {
+    if (*c != L'\n') {
+      name.push_back(*c);
+    } else if (!name.empty()) {
+      names.push_back(name);
+      name.clear();
+    }
+  }
+  return names;
+}
+
+void SceneExporter::RunHairToCurvesScript() {
+  if (RunHostScript(HairToCurvesScript)) return;
+  const std::vector<std::wstring> nodes = NodesWithoutHairShapes();
+  if (nodes.empty()) {
+    QEL_LOG(LL_ERROR) << "the host's hair script failed";
+    ReportScriptError(std::string(kHairScriptFailed) + "hair and fur may be missing from the export.");
+  }
+  for (const std::wstring& node : nodes) {
+    QEL_LOG(LL_ERROR) << "hair and fur of node \"" << Utf8(node)
+                      << "\" not exported: the host's hair script failed";
+    ReportScriptError(std::string(kHairScriptFailed) + "the hair and fur of \"" + Utf8(node) +
+                      "\" is not exported.");
+  }
+}
+
+void SceneExporter::RunDeleteCurvesScript() {
+  if (RunHostScript(DeleteCurvesScript)) return;
+  QEL_LOG(LL_ERROR) << "the host's clean-up script failed: temporary hair shapes may remain";
+  ReportScriptError(kDeleteScriptFailed);
+}

@@ -5,10 +5,20 @@
 
 // Standard library
 #include <string>
+#include <vector>
 
 extern const std::wstring HairToCurvesScript;
 extern const std::wstring DeleteCurvesScript;
+// Read-only: the names of the nodes with a hair and fur modifier for which no temporary hair shape
+// exists, each followed by a line feed, as the script's value.
+extern const std::wstring MissingHairShapesScript;
 
 // Runs one script text in the host with quiet errors off and the logging of quiet errors on.
-// The host's answer is not looked at: the export goes on whatever the script does.
-void RunHostScript(const std::wstring& text);
+// False when the script failed; the host has then shown the error in its listener. The export
+// goes on either way.
+bool RunHostScript(const std::wstring& text);
+
+// After a failed hair script: the nodes whose hair has no temporary shape, in the host's order
+// (the one whose conversion failed and those the script did not reach). Empty when the host
+// cannot tell.
+std::vector<std::wstring> NodesWithoutHairShapes();

@@ -8,8 +8,10 @@
 #include <windows.h>
 
 // Standard library
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -81,6 +83,18 @@ const char* const kScriptRender[] = {
 struct FileCloser {
   void operator()(FILE* file) const { std::fclose(file); }
 };
+
+void SetFailure(std::string* failure, const char* reason) {
+  if (failure != nullptr) *failure = reason;
+}
+
+// The UTF-8 path in the wide form the wide file functions take.
+bool WidePath(const std::string& path, std::vector<wchar_t>& wide) {
+  const int size = MultiByteToWideChar(CP_UTF8, 0, path.c_str(), -1, nullptr, 0);
+  if (size <= 0) return false;
+  wide.assign(static_cast<std::size_t>(size), L'\0');
+  return MultiByteToWideChar(CP_UTF8, 0, path.c_str(), -1, wide.data(), size) > 0;
+}
 
 template <std::size_t N>
 void WriteLines(FILE* file, const char* const (&lines)[N]) {
@@ -155,14 +169,20 @@ std::string PythonStringLiteral(const std::string& utf8) {
   return out;
 }
 
-void WriteRenderFramesScript(const std::string& base, int lastFrame) {
-  const std::string scriptPath = base + ".py";
-  const int size = MultiByteToWideChar(CP_UTF8, 0, scriptPath.c_str(), -1, nullptr, 0);
-  if (size <= 0) return;
-  std::vector<wchar_t> widePath(static_cast<std::size_t>(size));
-  if (MultiByteToWideChar(CP_UTF8, 0, scriptPath.c_str(), -1, widePath.data(), size) <= 0) return;
-  const std::unique_ptr<FILE, FileCloser> file(_wfopen(widePath.data(), L"w"));
-  if (!file) return;
+std::string RenderFramesScriptPath(const std::string& base) { return base + ".py"; }
+
+bool WriteRenderFramesScript(const std::string& base, std::int64_t lastFrame, std::string* failure) {
+  const std::string scriptPath = RenderFramesScriptPath(base);
+  std::vector<wchar_t> widePath;
+  if (!WidePath(scriptPath, widePath)) {
+    SetFailure(failure, std::strerror(EINVAL));
+    return false;
+  }
+  std::unique_ptr<FILE, FileCloser> file(_wfopen(widePath.data(), L"w"));
+  if (!file) {
+    SetFailure(failure, std::strerror(errno));
+    return false;
+  }
 
   std::string basePath = base;
   for (char& c : basePath) {
@@ -171,10 +191,35 @@ void WriteRenderFramesScript(const std::string& base, int lastFrame) {
   const std::string literal = PythonStringLiteral(basePath);
 
   WriteLines(file.get(), kScriptHead);
-  std::fprintf(file.get(), "    end = %d\n", lastFrame);
+  std::fprintf(file.get(), "    end = %lld\n", static_cast<long long>(lastFrame));
   WriteLines(file.get(), kScriptOptions);
   std::fprintf(file.get(), "        path = %s + str(i).zfill(4) + \".nyv\"\n", literal.c_str());
   WriteLines(file.get(), kScriptImport);
   std::fprintf(file.get(), "        path = %s + str(i).zfill(5) + \".\" + oext\n", literal.c_str());
   WriteLines(file.get(), kScriptRender);
+
+  // A full disk shows at a write, the flush or the close; a script cut short would render wrong
+  // frames. The reason of an earlier failed write is still in errno: nothing has failed since.
+  int error = 0;
+  const bool flushed = std::fflush(file.get()) == 0;
+  if (!flushed) error = errno;
+  const bool clean = std::ferror(file.get()) == 0;
+  if (!clean && error == 0) error = errno;
+  const bool closed = std::fclose(file.release()) == 0;
+  if (!closed && error == 0) error = errno;
+  if (flushed && clean && closed) return true;
+  SetFailure(failure, std::strerror(error != 0 ? error : EIO));
+  _wremove(widePath.data());
+  return false;
+}
+
+bool RemoveRenderFramesScript(const std::string& base, std::string* failure) {
+  std::vector<wchar_t> widePath;
+  if (!WidePath(RenderFramesScriptPath(base), widePath)) {
+    SetFailure(failure, std::strerror(EINVAL));
+    return false;
+  }
+  if (_wremove(widePath.data()) == 0 || errno == ENOENT) return true;
+  SetFailure(failure, std::strerror(errno));
+  return false;
 }

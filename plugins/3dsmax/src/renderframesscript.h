@@ -3,13 +3,23 @@
 #pragma once
 
 // Standard library
+#include <cstdint>
 #include <string>
+
+// The script's path: base + ".py".
+std::string RenderFramesScriptPath(const std::string& base);
 
 // Writes base + ".py" (created, or emptied when it exists). base is the chosen scene-file path less
 // its extension, as UTF-8; the frames are base0000.nyv .. base<lastFrame>.nyv. Inside the script the
-// platform's directory separator becomes a forward slash. A script that cannot be created is not
-// written and nothing is reported: the frames are still exported.
-void WriteRenderFramesScript(const std::string& base, int lastFrame);
+// platform's directory separator becomes a forward slash. False when the script cannot be created
+// or written in full (its folder is missing or a file, the disk is full); then failure, when given,
+// holds the system's reason and no part of the script is left behind.
+bool WriteRenderFramesScript(const std::string& base, std::int64_t lastFrame,
+                             std::string* failure = nullptr);
+
+// Removes the script of base; false with the system's reason in failure when it cannot be removed
+// (a script that does not exist counts as removed).
+bool RemoveRenderFramesScript(const std::string& base, std::string* failure = nullptr);
 
 // A Python string literal, in double quotes, that stands for exactly these UTF-8 bytes: backslash,
 // quote, line breaks and control characters are escaped, other characters beyond ASCII are written

@@ -18,6 +18,7 @@
 #include <windows.h>
 
 // Standard library
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <utility>
@@ -70,12 +71,6 @@ bool SceneExporter::Export(const std::string& name, bool update, bool toFile, bo
   this->update = update;
   this->animation = animation;
   sceneFile = toFile ? std::wstring(CStr(name.c_str()).ToWStr().data()) : std::wstring();
-  total = 0;
-  if (options->layers) {
-    CountLayerNodes();
-  } else {
-    CountNodes(root);
-  }
   bool written = false;
   if (!toFile) {
     written = ExportLive(name);
@@ -84,8 +79,19 @@ bool SceneExporter::Export(const std::string& name, bool update, bool toFile, bo
   } else {
     written = ExportFrames(name);
   }
+  if (!scriptErrors.empty()) {
+    std::string text;
+    for (const std::string& error : scriptErrors) text += (text.empty() ? "" : "\n") + error;
+    ShowError(ToWide(text).c_str());
+  }
   // A cancelled walk left nodes out.
   return written && !ip->GetCancel();
+}
+
+void SceneExporter::ReportScriptError(const std::string& text) {
+  if (std::find(scriptErrors.begin(), scriptErrors.end(), text) == scriptErrors.end()) {
+    scriptErrors.push_back(text);
+  }
 }
 
 bool SceneExporter::ExportLive(const std::string& name) {
@@ -128,8 +134,11 @@ bool SceneExporter::ExportLive(const std::string& name) {
 bool SceneExporter::ExportFile(const std::string& path, bool adjust) {
   bool written = true;
   std::string failure;
+  qel::LightFileFactory* fileSink = nullptr;
   try {
-    sink = std::make_unique<qel::LightFileFactory>(path);
+    auto file = std::make_unique<qel::LightFileFactory>(path);
+    fileSink = file.get();
+    sink = std::move(file);
     wrapper = std::make_unique<qel::qelSceneapi_oo>(sink.get());
     ExportScene(adjust, adjust, kFlagsFile);
     wrapper.reset();
@@ -138,8 +147,10 @@ bool SceneExporter::ExportFile(const std::string& path, bool adjust) {
     written = false;
     failure = error.what();
   }
-  // The wrapper goes before its sink; a sink that failed to close reports nothing more here.
+  // The wrapper goes before its sink; a sink that failed to close reports nothing more here, and
+  // a scene cut short by an error does not replace an earlier file.
   wrapper.reset();
+  if (!written && fileSink != nullptr) fileSink->discard();
   sink.reset();
   if (!written) ShowError(ToWide(failure).c_str());
   return written;
@@ -147,24 +158,45 @@ bool SceneExporter::ExportFile(const std::string& path, bool adjust) {
 
 bool SceneExporter::ExportFrames(const std::string& name) {
   const std::string base = name.size() >= 4 ? name.substr(0, name.size() - 4) : name;
-  const int lastFrame = (range.end - range.start) / range.ticksPerFrame;
-  WriteRenderFramesScript(base, lastFrame);
+  const std::int64_t lastFrame = range.LastFrame();
+  // The script is half of the job: without it no frame is written.
+  std::string failure;
+  if (!WriteRenderFramesScript(base, lastFrame, &failure)) {
+    ShowScriptError(base, failure);
+    return false;
+  }
   options->cameraAnimations = false;
   options->transformAnimations = false;
 
-  int counter = 0;
-  for (TimeValue t = range.start; t <= range.end; t += range.ticksPerFrame) {
-    if (ip->GetCancel()) break;
+  frameTotal = lastFrame + 1;
+  std::int64_t written = 0;
+  range.ForEachFrame([&](TimeValue t) {
+    if (ip->GetCancel()) return false;
     ip->SetTime(t, TRUE);
     lightExporter = std::make_unique<LightExporter>(options, ip);
     range.time = t;
-    char number[16];
-    std::snprintf(number, sizeof number, "%04d", counter);
-    ++counter;
-    const bool first = t == range.start;
-    if (!ExportFile(base + number + ".nyv", first)) return false;
-  }
-  return true;
+    char number[32];
+    std::snprintf(number, sizeof number, "%04lld", static_cast<long long>(written));
+    framesDone = written;
+    if (!ExportFile(base + number + ".nyv", t == range.start)) return false;
+    ++written;
+    return true;
+  });
+  framesDone = 0;
+  frameTotal = 1;
+
+  // Stopped early: the script names only the frames that were written, and goes without any.
+  if (written >= lastFrame + 1) return true;
+  const bool kept = written > 0 ? WriteRenderFramesScript(base, written - 1, &failure)
+                                 : RemoveRenderFramesScript(base, &failure);
+  if (!kept) ShowScriptError(base, failure);
+  return false;
+}
+
+void SceneExporter::ShowScriptError(const std::string& base, const std::string& reason) {
+  const std::string text =
+      "could not write the render script: \"" + RenderFramesScriptPath(base) + "\": " + reason;
+  ShowError(ToWide(text).c_str());
 }
 
 void SceneExporter::ShowError(const MCHAR* text) {
@@ -177,6 +209,15 @@ void SceneExporter::ExportScene(bool adjustCamera, bool adjustEnvironment, std::
   if (options->hairAndFur) {
     RunHairToCurvesScript();
     deleteCurves = std::make_unique<ScopeExit>([this] { RunDeleteCurvesScript(); });
+  }
+
+  // Counted once the hair shapes exist, since the walk visits them too.
+  total = 0;
+  processed = 0;
+  if (options->layers) {
+    CountLayerNodes();
+  } else {
+    CountNodes(root);
   }
 
   qel::DefaultRTModule module;
@@ -206,8 +247,11 @@ void SceneExporter::ExportScene(bool adjustCamera, bool adjustEnvironment, std::
 
 void SceneExporter::ProgressStep(INode* node) {
   ++processed;
-  const int percent =
-      static_cast<int>(static_cast<float>(processed) / static_cast<float>(total) * 100.0f);
+  if (total < processed) total = processed;
+  // On the frame road each frame is its share of the bar.
+  const float scene = static_cast<float>(processed) / static_cast<float>(total);
+  const float done = (static_cast<float>(framesDone) + scene) / static_cast<float>(frameTotal);
+  const int percent = std::min(std::max(static_cast<int>(done * 100.0f), 0), 100);
   ip->ProgressUpdate(percent, false, node->GetName());
 }
 

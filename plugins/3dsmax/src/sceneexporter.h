@@ -42,9 +42,13 @@ class SceneExporter {
   // failure reaches the user as a message box owned by the host's main window ("Error"): on the
   // live road "Could not connect to a existing Orbenza instance or launch a new.", also when the
   // renderer loses the scene before it has all of it; on the file roads the file sink's text, the
-  // frame road stopping at the failing frame. An update sends the whole scene, as "Render" does,
-  // when the instance reached is not fullSceneInstance or shows an empty scene. True when the
-  // transfer ran to its end and reached its output whole (not cancelled, nothing failed).
+  // frame road stopping at the failing frame; on the frame road also a render script that cannot
+  // be written, before any frame. A frame road that stops early (a cancel, a failed frame) leaves
+  // the script naming the frames written, or no script when none was. When the host's scripts
+  // failed (hair that could not be converted), a last message box says what is missing. An update
+  // sends the whole scene, as "Render" does, when the instance reached is not fullSceneInstance or
+  // shows an empty scene. True when the transfer ran to its end and reached its output whole (not
+  // cancelled, nothing failed).
   bool Export(const std::string& name, bool update, bool toFile, bool animation);
   // One scene through the current wrapper: render settings, group "object" with the scene flags,
   // the walk, the cameras; the hair scripts around it when that switch is on.
@@ -86,8 +90,13 @@ class SceneExporter {
   INode* root;
   std::unique_ptr<qel::LightFactory> sink;
   std::unique_ptr<qel::qelSceneapi_oo> wrapper;
+  // Nodes of the current scene that the progress bar counts to, and those visited so far; counted
+  // when the scene starts, after the hair script made its shapes.
   int total = 0;
   int processed = 0;
+  // On the frame road: the frames written before the current one, and the frames of the range.
+  std::int64_t framesDone = 0;
+  std::int64_t frameTotal = 1;
   AnimationRange range;
   std::shared_ptr<Qel::Options> options;
   std::set<INode*> changedNodes;
@@ -104,6 +113,8 @@ class SceneExporter {
   // The chosen scene file, wide again (empty on the live road); baked textures go beside it when
   // there is no renderer installation.
   std::wstring sceneFile;
+  // What the host's scripts failed at during the action (UTF-8), each once, in order.
+  std::vector<std::string> scriptErrors;
 
  private:
   // True when the renderer confirmed the whole transfer.
@@ -115,5 +126,9 @@ class SceneExporter {
   // The dispatch on the object's super class that both walks share.
   bool ExportObject(INode* node, Object* object, bool allowDeformable);
   void ProgressStep(INode* node);
+  // Keeps a failure of the host's scripts for the message at the end of the action, once.
+  void ReportScriptError(const std::string& text);
+  // The message box for a render script that could not be written or removed.
+  void ShowScriptError(const std::string& base, const std::string& reason);
   void ShowError(const MCHAR* text);
 };

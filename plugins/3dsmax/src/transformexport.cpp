@@ -63,10 +63,10 @@ void SceneExporter::ExportTransformAnimation(INode* node, bool relativeToParent,
   const Matrix3 inverseRel = Inverse(rel);
   bool hasMotion = false;
   qelMatrix previous;
-  for (TimeValue t = range.start; t <= range.end; t += range.ticksPerFrame) {
+  range.ForEachFrame([&](TimeValue t) {
     const Matrix3 local = NodeTransform(node, t, relativeToParent, nullptr);
     const qelMatrix q = ToQelMatrix(local * inverseRel);
-    const int time = static_cast<int>(range.TimeToMs(t));
+    const int time = SaturatedInt(range.TimeToMs(t));
     if (t == range.start) {
       keys.add_key(time, q);
       if (DiffersFromIdentity(q)) hasMotion = true;
@@ -75,6 +75,7 @@ void SceneExporter::ExportTransformAnimation(INode* node, bool relativeToParent,
       hasMotion = true;
     }
     previous = q;
-  }
+    return true;
+  });
   if (hasMotion) keys.write(*wrapper);
 }

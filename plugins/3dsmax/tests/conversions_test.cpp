@@ -14,7 +14,11 @@
 #include <gtest/gtest.h>
 
 // Standard library
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -54,6 +58,51 @@ TEST(AnimationRange, CountsWholeFramesAt33Milliseconds) {
   // 70 million frames of one tick: the milliseconds lie beyond the range of a 32-bit integer.
   const AnimationRange longRange{0, 100000000, 0, 1};
   EXPECT_EQ(longRange.TimeToMs(70000000), 2310000000.0f);
+}
+
+TEST(AnimationRange, FramesEndAtTheLastFrameAtOrBeforeTheEndOfAnyRange) {
+  struct Case {
+    const char* label;
+    AnimationRange range;
+    std::int64_t lastFrame;
+    float frameCount;
+    std::vector<TimeValue> first;  // the first frames visited
+    TimeValue last;                // the last frame visited
+  };
+  const TimeValue kMax = 2147483647;
+  const TimeValue kMin = -2147483647 - 1;
+  const Case cases[] = {
+      {"ordinary", {0, 100, 0, 10}, 10, 11.0f, {0, 10, 20}, 100},
+      {"ending at the last tick", {kMax - 47, kMax, 0, 10}, 4, 5.7f, {kMax - 47, kMax - 37}, kMax - 7},
+      {"one frame at the last tick", {kMax, kMax, 0, 160}, 0, 1.0f, {kMax}, kMax},
+      {"every tick the host has", {kMin, kMax, 0, 1 << 30}, 3, 5.0f, {kMin, -1073741824}, 1073741824},
+      {"end before start", {10, 0, 0, 1}, -1, -9.0f, {}, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.range.LastFrame(), c.lastFrame) << c.label;
+    EXPECT_FLOAT_EQ(c.range.FrameCount(), c.frameCount) << c.label;
+    std::vector<TimeValue> visited;
+    c.range.ForEachFrame([&visited](TimeValue t) {
+      visited.push_back(t);
+      return visited.size() < 100;
+    });
+    ASSERT_EQ(static_cast<std::int64_t>(visited.size()), c.lastFrame + 1) << c.label;
+    if (visited.empty()) continue;
+    EXPECT_TRUE(std::equal(c.first.begin(), c.first.end(), visited.begin())) << c.label;
+    EXPECT_EQ(visited.back(), c.last) << c.label;
+  }
+  // The visit may stop the walk.
+  int calls = 0;
+  AnimationRange{0, 100, 0, 10}.ForEachFrame([&calls](TimeValue) { return ++calls < 3; });
+  EXPECT_EQ(calls, 3);
+}
+
+TEST(SaturatedInt, TruncatesAndSaturatesWhereAPlainConversionIsUndefined) {
+  EXPECT_EQ(SaturatedInt(1234.9), 1234);
+  EXPECT_EQ(SaturatedInt(-1234.9), -1234);
+  EXPECT_EQ(SaturatedInt(3e9), 2147483647);
+  EXPECT_EQ(SaturatedInt(-3e9), -2147483647 - 1);
+  EXPECT_EQ(SaturatedInt(std::nan("")), 0);
 }
 
 TEST(ToQelMatrix, PutsRowsFirstAndTheTranslationInRowThree) {

@@ -9,8 +9,10 @@
 
 // Third party
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 // Standard library
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -226,10 +228,39 @@ TEST_F(RenderFramesScriptTest, WritesTheScriptLineForLineAndOverwrites) {
   EXPECT_EQ(ReadFile(base + ".py"), text);
 }
 
-TEST_F(RenderFramesScriptTest, AScriptThatCannotBeCreatedIsSkipped) {
+TEST_F(RenderFramesScriptTest, AScriptThatCannotBeWrittenSaysWhyAndLeavesNothing) {
   WriteFile(folder.file("file"), "x");
-  WriteRenderFramesScript(folder.file("file") + "/take", 3);
+  std::string failure;
+  EXPECT_FALSE(WriteRenderFramesScript(folder.file("file") + "/take", 3, &failure));
+  EXPECT_EQ(failure, "Not a directory");
   EXPECT_EQ(ReadFile(folder.file("file")), "x");
+
+  // Files may grow to 1024 bytes, less than the script: the disk counts as full.
+  rlimit previous{};
+  getrlimit(RLIMIT_FSIZE, &previous);
+  void (*handler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit limit = previous;
+  limit.rlim_cur = 1024;
+  setrlimit(RLIMIT_FSIZE, &limit);
+  const bool written = WriteRenderFramesScript(folder.file("full"), 3, &failure);
+  setrlimit(RLIMIT_FSIZE, &previous);
+  std::signal(SIGXFSZ, handler);
+  EXPECT_FALSE(written);
+  EXPECT_EQ(failure, "File too large");
+  EXPECT_FALSE(std::ifstream(folder.file("full.py")).good());
+}
+
+TEST_F(RenderFramesScriptTest, RemovingTheScriptLeavesNoneAndSaysWhyWhenItCannot) {
+  const std::string base = folder.file("take");
+  ASSERT_TRUE(WriteRenderFramesScript(base, 3));
+  std::string failure;
+  EXPECT_TRUE(RemoveRenderFramesScript(base, &failure));
+  EXPECT_FALSE(std::ifstream(base + ".py").good());
+  EXPECT_TRUE(RemoveRenderFramesScript(base, &failure));  // none left is what was asked
+  folder.make_dir("kept.py");
+  folder.make_dir("kept.py/inside");
+  EXPECT_FALSE(RemoveRenderFramesScript(folder.file("kept"), &failure));
+  EXPECT_EQ(failure, "Directory not empty");
 }
 
 TEST(PythonStringLiteral, EscapesWhatPythonWouldReadOtherwise) {

@@ -31,6 +31,7 @@
 // Standard library
 #include <cstdio>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <unistd.h>
 #include <variant>
@@ -125,6 +126,15 @@ class RecordingGeometry : public GeomObject {
   int deformable_;
   Interval validity_;
   std::vector<TimeValue>& conversions_;
+};
+
+// Geometry whose conversion fails with an error, as a host object may.
+class FailingGeometry : public GeomObject {
+ public:
+  Class_ID ClassID() override { return Class_ID(0x2468, 0x1357); }
+  int CanConvertToType(Class_ID) override { return 1; }
+  Object* ConvertToType(TimeValue, Class_ID) override { throw std::runtime_error("the conversion failed"); }
+  void DeleteThis() override {}
 };
 
 class SceneExporterTest : public PluginFixture {
@@ -412,8 +422,8 @@ TEST_F(SceneExporterTest, EachFrameIsExportedAtItsTimeWithAFreshLightExporter) {
     EXPECT_EQ(group.children_of(Kind::Transform)[0]->numbers[12].value, frame) << frame;
     EXPECT_EQ(scene.find(Kind::Animation), nullptr) << frame;
   }
-  // The progress counter runs on across the frames.
-  EXPECT_EQ(hosttest::ProgressPercents(), (std::vector<int>{50, 100, 150, 200, 250, 300}));
+  // Each frame is a third of the bar, which ends at 100.
+  EXPECT_EQ(hosttest::ProgressPercents(), (std::vector<int>{16, 33, 50, 66, 83, 100}));
 }
 
 TEST_F(SceneExporterTest, CancelStopsTheFrameRoadBeforeTheNextFrame) {
@@ -428,6 +438,8 @@ TEST_F(SceneExporterTest, CancelStopsTheFrameRoadBeforeTheNextFrame) {
   EXPECT_FALSE(FileExists(base + "0001.nyv"));
   EXPECT_EQ(GroupNames(ObjectGroup(ReadScene(base + "0000.nyv"))), std::vector<std::string>{"Box"});
   EXPECT_EQ(Core()->GetTime(), 0);
+  // The script names the one frame written.
+  EXPECT_NE(ReadFile(base + ".py").find("\n    end = 0\n"), std::string::npos);
 }
 
 TEST_F(SceneExporterTest, AShortAnimationNameIsTheWholeBase) {
@@ -451,10 +463,12 @@ TEST_F(SceneExporterTest, FileSinkFailuresReachTheUserAndEndTheActionCleanly) {
   };
   const Case cases[] = {
       {"folder is a file", folder.file("plain") + "/scene.nyv", false,
-       Wide("could not open file: \"" + folder.file("plain") + "/scene.nyv\"")},
-      {"frames below a file", folder.file("plain") + "/take.nyv", true,
-       Wide("could not open file: \"" + folder.file("plain") + "/take0000.nyv\"")},
-      {"full device", "/dev/full", false, L"could not close file"},
+       Wide("could not open file: \"" + folder.file("plain") + "/scene.nyv\": Not a directory")},
+      {"frames below a file: the script cannot be written", folder.file("plain") + "/take.nyv", true,
+       Wide("could not write the render script: \"" + folder.file("plain") +
+            "/take.py\": Not a directory")},
+      {"full device", "/dev/full", false,
+       L"could not close file: \"/dev/full\": No space left on device"},
   };
   for (const Case& c : cases) {
     PluginFixture::SetUp();
@@ -469,6 +483,18 @@ TEST_F(SceneExporterTest, FileSinkFailuresReachTheUserAndEndTheActionCleanly) {
     EXPECT_EQ(boxes[0].owner, Core()->GetMAXHWnd()) << c.label;
   }
   EXPECT_EQ(ReadFile(folder.file("plain")), "x");
+}
+
+TEST_F(SceneExporterTest, AnErrorWhileTheSceneIsWrittenKeepsTheEarlierFile) {
+  const std::string path = folder.file("scene.nyv");
+  WriteFile(path, "earlier");
+  hostrt::SetNodeObject(hostrt::CreateNode(L"Broken"), std::make_unique<FailingGeometry>());
+  EXPECT_TRUE(MakeExporter()->Export(path, false, true, false));
+  const std::vector<hosttest::ShownBox> boxes = hosttest::MessageBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, L"the conversion failed");
+  EXPECT_EQ(ReadFile(path), "earlier");
+  EXPECT_FALSE(FileExists(path + ".tmp"));
 }
 
 TEST_F(SceneExporterTest, TheLiveRoadWithoutARendererEndsInTheMessageBox) {

@@ -13,6 +13,7 @@
 // Standard library
 #include <algorithm>
 #include <memory>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -70,6 +71,9 @@ INode* HairModifier::ConvertHairsToSplines(INode* instance, TimeValue t) {
   const std::vector<Point3> roots = MeshVertices(instance, t);
   const int count = std::min(static_cast<int>(roots.size()), std::max(settings_.strandCount, 0));
   const int segments = std::max(settings_.strandSegments, 1);
+  if (static_cast<long long>(count) * (segments + 1) > kMaxHairKnots) {
+    throw std::bad_alloc();
+  }
   for (int i = 0; i < count; ++i) {
     AddStrand(shape->shape, roots[static_cast<std::size_t>(i)], i, segments, settings_.strandLength);
   }

@@ -1,7 +1,10 @@
 #include "lightfilefactory.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "qelscene_api_file.h"
@@ -9,6 +12,8 @@
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
+#include <sys/stat.h>
+#include <sys/types.h>
 #endif
 #include <windows.h>
 
@@ -32,21 +37,75 @@ FILE* open_standard_output() {
   return stream;
 }
 
-FILE* open_path(const std::string& path) {
+bool to_wide(const std::string& path, std::vector<wchar_t>& wide) {
   const int size = MultiByteToWideChar(CP_UTF8, 0, path.c_str(), -1, nullptr, 0);
-  if (size <= 0) return nullptr;
-  std::vector<wchar_t> wide(static_cast<std::size_t>(size));
-  if (MultiByteToWideChar(CP_UTF8, 0, path.c_str(), -1, wide.data(), size) != size) return nullptr;
+  if (size <= 0) return false;
+  wide.assign(static_cast<std::size_t>(size), L'\0');
+  return MultiByteToWideChar(CP_UTF8, 0, path.c_str(), -1, wide.data(), size) == size;
+}
+
+FILE* open_path(const std::string& path) {
+  std::vector<wchar_t> wide;
+  if (!to_wide(path, wide)) {
+    errno = EINVAL;
+    return nullptr;
+  }
   return _wfopen(wide.data(), L"wb+");
 }
 
+// 1 when the path names a regular file, 0 when it names something else (a device, a folder),
+// -1 when nothing is there or it cannot be told.
+int regular_file(const std::string& path) {
+  std::vector<wchar_t> wide;
+  struct _stat status {};
+  if (!to_wide(path, wide) || _wstat(wide.data(), &status) != 0) return -1;
+  return (status.st_mode & _S_IFMT) == _S_IFREG ? 1 : 0;
+}
+
+// A name beside the path that nothing has yet.
+std::string temporary_path_for(const std::string& path) {
+  std::string candidate = path + ".tmp";
+  for (int n = 1; n < 1000 && regular_file(candidate) != -1; ++n) {
+    candidate = path + "." + std::to_string(n) + ".tmp";
+  }
+  return candidate;
+}
+
+void remove_path(const std::string& path) {
+  std::vector<wchar_t> wide;
+  if (to_wide(path, wide)) _wremove(wide.data());
+}
+
+// Puts the file at from in the place of to, replacing a file there; false with the reason.
+bool replace_path(const std::string& from, const std::string& to, std::string& reason) {
+  std::vector<wchar_t> wide_from;
+  std::vector<wchar_t> wide_to;
+  if (!to_wide(from, wide_from) || !to_wide(to, wide_to)) {
+    reason = std::strerror(EINVAL);
+    return false;
+  }
+  if (MoveFileExW(wide_from.data(), wide_to.data(), MOVEFILE_REPLACE_EXISTING)) return true;
+  reason = "the file could not be replaced (system error " + std::to_string(GetLastError()) + ")";
+  return false;
+}
+
+std::string reason_of(int error) { return std::strerror(error != 0 ? error : EIO); }
+
 }  // namespace
 
-LightFileFactory::LightFileFactory(const std::string& path) {
-  stream_ = path == "-" ? open_standard_output() : open_path(path);
+LightFileFactory::LightFileFactory(const std::string& path) : path_(path) {
+  if (path == "-") {
+    stream_ = open_standard_output();
+  } else if (regular_file(path) == 0) {
+    stream_ = open_path(path);
+  } else {
+    temporary_path_ = temporary_path_for(path);
+    stream_ = open_path(temporary_path_);
+  }
   if (stream_ == nullptr) {
+    const int error = errno;
     std::perror("opening file");
-    throw std::runtime_error("could not open file: \"" + path + "\"");
+    throw std::runtime_error("could not open file: \"" + path + "\": " + reason_of(error));
   }
   writer_ = std::make_unique<qelScene_api_file>(stream_, true);
 }
@@ -85,12 +144,36 @@ void LightFileFactory::close() {
   if (stream_ == nullptr) return;
   FILE* stream = stream_;
   stream_ = nullptr;
+  // The reason of an earlier failed write is still in errno: nothing has failed since.
+  int error = 0;
+  if (std::fflush(stream) != 0) error = errno;
   const bool write_failed = std::ferror(stream) != 0;
+  if (write_failed && error == 0) error = errno;
   const bool close_failed = std::fclose(stream) != 0;
+  if (close_failed && error == 0) error = errno;
+  std::string reason;
   if (write_failed || close_failed) {
+    errno = error;
     std::perror("closing file");
-    throw std::runtime_error("could not close file");
+    reason = reason_of(error);
+  } else if (temporary_path_.empty()) {
+    return;
+  } else if (replace_path(temporary_path_, path_, reason)) {
+    temporary_path_.clear();
+    return;
   }
+  // The incomplete scene goes; an earlier file at the path stays as it was.
+  if (!temporary_path_.empty()) remove_path(temporary_path_);
+  temporary_path_.clear();
+  throw std::runtime_error("could not close file: \"" + path_ + "\": " + reason);
+}
+
+void LightFileFactory::discard() {
+  writer_.reset();
+  if (stream_ != nullptr) std::fclose(stream_);
+  stream_ = nullptr;
+  if (!temporary_path_.empty()) remove_path(temporary_path_);
+  temporary_path_.clear();
 }
 
 }  // namespace qel

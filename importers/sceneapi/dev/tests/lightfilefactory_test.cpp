@@ -1,13 +1,18 @@
 #include "lightfilefactory.h"
 
+#include <algorithm>
 #include <clocale>
+#include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -84,18 +89,25 @@ TEST_F(FileSink, IdSeedGivesTheHeaderId) {
   }
 }
 
-TEST_F(FileSink, UnopenablePathsThrowWithTheQuotedPath) {
+TEST_F(FileSink, UnopenablePathsThrowWithTheQuotedPathAndTheReason) {
   std::fclose(std::fopen(dir.file("plain").c_str(), "w"));
-  const std::string paths[] = {dir.file("missing/scene.nyv"), dir.file("plain/scene.nyv"),
-                               dir.file("bad\xff\xfe.nyv")};
-  for (const std::string& path : paths) {
+  struct Case {
+    std::string path;
+    const char* reason;
+  };
+  const Case cases[] = {{dir.file("missing/scene.nyv"), "No such file or directory"},
+                        {dir.file("plain/scene.nyv"), "Not a directory"},
+                        {dir.file("bad\xff\xfe.nyv"), "Invalid argument"},
+                        {dir.path(), "Is a directory"}};
+  for (const Case& c : cases) {
     try {
-      qel::LightFileFactory sink(path);
-      FAIL() << "opened " << path;
+      qel::LightFileFactory sink(c.path);
+      FAIL() << "opened " << c.path;
     } catch (const std::runtime_error& e) {
-      EXPECT_EQ(std::string(e.what()), "could not open file: \"" + path + "\"");
+      EXPECT_EQ(std::string(e.what()), "could not open file: \"" + c.path + "\": " + c.reason);
     }
   }
+  EXPECT_EQ(read_file(dir.file("plain")), "");
 }
 
 TEST_F(FileSink, Utf8PathOpensThatFile) {
@@ -115,10 +127,102 @@ TEST_F(FileSink, FullDiskIsReportedByCloseAndNotBySilence) {
     sink.close();
     FAIL() << "close reported success";
   } catch (const std::runtime_error& e) {
-    EXPECT_STREQ(e.what(), "could not close file");
+    EXPECT_STREQ(e.what(), "could not close file: \"/dev/full\": No space left on device");
   }
   EXPECT_EQ(sink.create_api(), nullptr);
   sink.close();  // a second close does nothing
+}
+
+// Files may grow to 4096 bytes while it lives; a longer write fails as on a full disk (EFBIG).
+class FileSizeLimit {
+ public:
+  FileSizeLimit() {
+    getrlimit(RLIMIT_FSIZE, &previous_);
+    signal_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = previous_;
+    limit.rlim_cur = 4096;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &previous_);
+    std::signal(SIGXFSZ, signal_);
+  }
+
+ private:
+  rlimit previous_{};
+  void (*signal_)(int) = nullptr;
+};
+
+std::vector<std::string> files_in(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST_F(FileSink, AFailedSaveKeepsTheEarlierFileAndLeavesNothingBehind) {
+  const std::string earlier = dir.file("earlier.nyv");
+  {
+    qel::LightFileFactory sink(earlier);
+    qel::qelSceneapi_oo scene(&sink);
+    scene.print("first");
+  }
+  const std::string before = read_file(earlier);
+  for (const bool existing : {true, false}) {
+    const std::string path = existing ? earlier : dir.file("new.nyv");
+    SCOPED_TRACE(path);
+    std::string message;
+    {
+      FileSizeLimit limit;
+      qel::LightFileFactory sink(path);
+      {
+        qel::qelSceneapi_oo scene(&sink);
+        scene.print(std::string(100000, 'x'));
+      }
+      try {
+        sink.close();
+      } catch (const std::runtime_error& e) {
+        message = e.what();
+      }
+    }
+    EXPECT_EQ(message, "could not close file: \"" + path + "\": File too large");
+  }
+  EXPECT_EQ(read_file(earlier), before);
+  EXPECT_EQ(files_in(dir.path()), std::vector<std::string>{"earlier.nyv"});
+}
+
+TEST_F(FileSink, ADiscardedSceneLeavesTheEarlierFile) {
+  const std::string path = dir.file("scene.nyv");
+  std::ofstream(path) << "earlier";
+  {
+    qel::LightFileFactory sink(path);
+    {
+      qel::qelSceneapi_oo scene(&sink);
+      scene.print("half");
+    }
+    sink.discard();
+    EXPECT_EQ(sink.create_api(), nullptr);
+  }
+  EXPECT_EQ(read_file(path), "earlier");
+  EXPECT_EQ(files_in(dir.path()), std::vector<std::string>{"scene.nyv"});
+}
+
+TEST_F(FileSink, ASaveReplacesTheEarlierFileOnlyWhenItIsClosed) {
+  const std::string path = dir.file("scene.nyv");
+  std::ofstream(path) << "earlier";
+  // A file with the first temporary name is not touched: the next name is taken.
+  std::ofstream(path + ".tmp") << "someone else's";
+  {
+    qel::LightFileFactory sink(path);
+    qel::qelSceneapi_oo scene(&sink);
+    scene.print("later");
+    EXPECT_EQ(read_file(path), "earlier");
+  }
+  EXPECT_NE(read_file(path).find("#print \"later\""), std::string::npos);
+  EXPECT_EQ(read_file(path + ".tmp"), "someone else's");
+  EXPECT_EQ(files_in(dir.path()), (std::vector<std::string>{"scene.nyv", "scene.nyv.tmp"}));
 }
 
 TEST_F(FileSink, DestructorSwallowsACloseFailure) {

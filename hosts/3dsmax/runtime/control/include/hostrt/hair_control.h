@@ -44,8 +44,12 @@ class HairModifier : public Modifier {
   // per vertex of instance's evaluated mesh at time t (world space, identity transform), growing
   // along world +Z from the vertex with a small bend that depends only on the vertex index. A
   // node whose object gives no mesh yields a shape without splines. Throws
-  // std::invalid_argument for a null node.
+  // std::invalid_argument for a null node, and std::bad_alloc (before anything is made) when the
+  // strands would hold more than kMaxHairKnots knots, as the host runs out of memory near the
+  // modifier's limits.
   INode* ConvertHairsToSplines(INode* instance, TimeValue t = 0);
+
+  static constexpr long long kMaxHairKnots = 1LL << 26;
 
  private:
   HairSettings settings_;
