@@ -489,7 +489,7 @@ TEST_F(SceneExporterTest, AnErrorWhileTheSceneIsWrittenKeepsTheEarlierFile) {
   const std::string path = folder.file("scene.nyv");
   WriteFile(path, "earlier");
   hostrt::SetNodeObject(hostrt::CreateNode(L"Broken"), std::make_unique<FailingGeometry>());
-  EXPECT_TRUE(MakeExporter()->Export(path, false, true, false));
+  EXPECT_FALSE(MakeExporter()->Export(path, false, true, false));
   const std::vector<hosttest::ShownBox> boxes = hosttest::MessageBoxes();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, L"the conversion failed");
