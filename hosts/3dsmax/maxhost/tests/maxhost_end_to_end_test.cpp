@@ -334,6 +334,22 @@ TEST_F(MaxhostTest, ALaunchedRendererDoesNotHoldTheHostsOutput) {
   EXPECT_EQ(livetest::received_scenes(state_).size(), 1u) << output;
 }
 
+TEST_F(MaxhostTest, ALaunchedRendererWithoutAFolderOfItsOwnKeepsScenesInItsResourceFolder) {
+  RegisterStandin();
+  const qeltest::ScopedEnvironment noFolder("ORBENZA_STANDIN_DIR", std::nullopt);
+  const HostRun run = Host(QEL_MAXHOST_2023, {"--scene", kExample, "--plugin", QEL_PLUGIN_2023, "--action", "Render"},
+                           "ORBENZA_STANDIN_LIFETIME_MS=60000");
+  const std::string resources = dir_.file("resources");
+  const std::vector<livetest::Announced> launched = livetest::announced_standins(resources);
+  for (const livetest::Announced& standin : launched) ::kill(standin.pid, SIGKILL);
+  EXPECT_EQ(run.status, 0) << run.err << run.out;
+  EXPECT_FALSE(Contains(run.out, "message box")) << run.out;
+  ASSERT_EQ(launched.size(), 1u);
+  const std::vector<livetest::ReceivedScene> scenes = livetest::received_scenes(resources);
+  ASSERT_EQ(scenes.size(), 1u);
+  EXPECT_EQ(scenes[0].result.rfind("accepted", 0), 0u) << scenes[0].result;
+}
+
 TEST_F(MaxhostTest, ARendererThatDiesMidStreamEndsTheActionWithTheMessageBox) {
   // A grid of 150 by 150 vertices makes a scene far longer than what the stand-in reads.
   std::string vertices;
