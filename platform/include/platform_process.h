@@ -43,8 +43,9 @@ typedef PROCESS_INFORMATION* LPPROCESS_INFORMATION;
 
 // Starts the program at the UTF-8 form of application_name, the path itself (no search, no
 // shell, no arguments besides the program's name), with the calling process's environment and
-// current folder, standard input, output and error shared and no other file descriptor
-// inherited (whatever inherit_handles says: the system hands none on). creation_flags and the
+// current folder, the null device as standard input, output and error and no other file
+// descriptor inherited (whatever inherit_handles says: the system hands none on, as the standard
+// handles of a console program are not handed on without inheritance). creation_flags and the
 // start-up record's contents mean nothing here, the security attributes neither.
 // On success fills *information (process and main-thread handles for CloseHandle, the process id
 // in both id fields) and returns TRUE. Returns FALSE with the last error set for:

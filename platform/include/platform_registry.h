@@ -1,8 +1,10 @@
 // The Windows registry, read only, over registry export files (platform_registry_file.h): one
 // file per hive, named by the environment variables TARSEL_REGISTRY_HKCU and TARSEL_REGISTRY_HKLM
 // and otherwise $XDG_CONFIG_HOME/tarsel/registry.reg (~/.config when XDG_CONFIG_HOME is unset,
-// empty or relative) and /etc/tarsel/registry.reg. A hive's file is read afresh at every open, so
-// a change is seen at the next open; an open key keeps what the file held when it was opened.
+// empty or relative) and /etc/tarsel/registry.reg. A hive's file is read once and kept until it
+// changes (platform_registry_cache.h), so a change is seen at the next open; an open key keeps
+// what the file held when it was opened. A file that cannot be read or is larger than
+// kRegistryFileLimit holds no keys, and standard error says so with the file.
 // Key and value names compare case-insensitively. Texts are wide strings here; buffer sizes are in
 // bytes as on Windows, so a buffer declared as N characters (sizeof) holds N - 1 characters and
 // the terminator on either platform. All functions may be called from any thread.

@@ -26,12 +26,16 @@
 
 #include "platform_types.h"
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace qelplatform {
+
+// The largest export file read, in bytes.
+constexpr std::size_t kRegistryFileLimit = 64u << 20;
 
 struct RegistryValue {
   enum class Kind { text, number };
@@ -53,8 +57,12 @@ class RegistryFile {
   // Reads the bytes of an export file of the hive named hive_name ("HKEY_CURRENT_USER");
   // sections of other hives are skipped.
   static RegistryFile parse(std::string_view bytes, std::wstring_view hive_name);
-  // Reads the file at the UTF-8 path; a file that is missing or cannot be read holds no keys.
-  static RegistryFile load(const std::string& path, std::wstring_view hive_name);
+  // Reads the file at the UTF-8 path; a file that is missing, cannot be read or holds more than
+  // kRegistryFileLimit bytes holds no keys. error (when given) is cleared, or names the file and
+  // what failed; a missing file is no error. Reading stops after the limit, so that a file
+  // without end (a device, a pipe) neither hangs the caller nor fills its memory.
+  static RegistryFile load(const std::string& path, std::wstring_view hive_name,
+                           std::string* error = nullptr);
 
   // The key at path (components below the hive separated by one backslash, "" for the hive's
   // root), compared case-insensitively; null when it is absent or the path has an empty

@@ -3,6 +3,7 @@
 #include "platform_files.h"
 #include "platform_utf8.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -53,7 +54,8 @@ DWORD error_from_errno(int error) {
 }
 
 // Starts program in a session of its own with default signal handling, an empty signal mask and
-// only descriptors 0 to 2; returns 0 and the process id, or an errno value.
+// the null device as standard input, output and error (no handle of the host is inherited, so a
+// pipe on the host's output ends with the host); returns 0 and the process id, or an errno value.
 int spawn(std::string program, pid_t& pid) {
   posix_spawn_file_actions_t actions;
   posix_spawnattr_t attributes;
@@ -67,6 +69,9 @@ int spawn(std::string program, pid_t& pid) {
   sigemptyset(&none);
   sigfillset(&all);
   int result = posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+  if (result == 0) result = posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  if (result == 0) result = posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  if (result == 0) result = posix_spawn_file_actions_adddup2(&actions, 1, 2);
   if (result == 0) result = posix_spawnattr_setsigmask(&attributes, &none);
   if (result == 0) result = posix_spawnattr_setsigdefault(&attributes, &all);
   if (result == 0) {

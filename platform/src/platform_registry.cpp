@@ -1,7 +1,9 @@
 #include "platform_registry.h"
 
+#include "platform_registry_cache.h"
 #include "platform_registry_file.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -44,19 +46,37 @@ const wchar_t* hive_name(Hive hive) {
   return hive == Hive::current_user ? L"HKEY_CURRENT_USER" : L"HKEY_LOCAL_MACHINE";
 }
 
-RegistryFile load_hive(Hive hive) {
+// Each hive's file, read once until it changes; a file that cannot be read is told on standard
+// error once, until what fails changes.
+struct HiveFile {
+  qelplatform::RegistryFileCache cache;
+  std::mutex reported_mutex;
+  std::string reported;
+};
+
+HiveFile hive_files[2];
+
+std::shared_ptr<const RegistryFile> load_hive(Hive hive) {
   const std::string path =
       registry_hive_file(hive == Hive::current_user ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE);
-  if (path.empty()) return RegistryFile();
-  return RegistryFile::load(path, hive_name(hive));
+  if (path.empty()) return std::make_shared<const RegistryFile>();
+  HiveFile& hive_file = hive_files[hive == Hive::current_user ? 0 : 1];
+  std::string error;
+  std::shared_ptr<const RegistryFile> file = hive_file.cache.get(path, hive_name(hive), error);
+  const std::lock_guard<std::mutex> lock(hive_file.reported_mutex);
+  if (error != hive_file.reported) {
+    if (!error.empty()) std::fprintf(stderr, "%s; its keys are taken as absent\n", error.c_str());
+    hive_file.reported = error;
+  }
+  return file;
 }
 
 // The state behind key: a hive's root read now, or a copy of an open key's snapshot.
 bool snapshot(HKEY key, OpenKey& out) {
   Hive hive;
   if (predefined_hive(key, hive)) {
-    const RegistryFile file = load_hive(hive);
-    out = OpenKey{hive, std::wstring(), *file.find_key(L""), file.subkey_names(L"")};
+    const std::shared_ptr<const RegistryFile> file = load_hive(hive);
+    out = OpenKey{hive, std::wstring(), *file->find_key(L""), file->subkey_names(L"")};
     return true;
   }
   const std::lock_guard<std::mutex> lock(open_keys_mutex);
@@ -118,10 +138,10 @@ LONG RegOpenKeyExW(HKEY key, LPCWSTR sub_key, DWORD /*options*/, REGSAM desired,
   if (!sub.empty() && sub.back() == L'\\') sub.pop_back();
   if (!sub.empty()) path = path.empty() ? sub : path + L'\\' + sub;
 
-  const RegistryFile file = load_hive(hive);
-  const RegistryKey* found = file.find_key(path);
+  const std::shared_ptr<const RegistryFile> file = load_hive(hive);
+  const RegistryKey* found = file->find_key(path);
   if (found == nullptr) return ERROR_FILE_NOT_FOUND;
-  auto open = std::make_unique<OpenKey>(OpenKey{hive, path, *found, file.subkey_names(path)});
+  auto open = std::make_unique<OpenKey>(OpenKey{hive, path, *found, file->subkey_names(path)});
   const HKEY handle = reinterpret_cast<HKEY>(open.get());
   const std::lock_guard<std::mutex> lock(open_keys_mutex);
   open_keys.emplace(handle, std::move(open));

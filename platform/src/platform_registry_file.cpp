@@ -1,6 +1,11 @@
 #include "platform_registry_file.h"
 
-#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 namespace qelplatform {
@@ -11,6 +16,15 @@ static_assert(sizeof(wchar_t) == 4, "the layer stores code points in wchar_t");
 
 // Stands for a byte sequence that is not valid in the file's encoding; makes its line unreadable.
 constexpr wchar_t kInvalid = 0x110000;
+
+// Closes the descriptor it holds.
+struct Descriptor {
+  explicit Descriptor(int descriptor) : fd(descriptor) {}
+  int fd;
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  ~Descriptor() { ::close(fd); }
+};
 
 constexpr std::wstring_view kHeader = L"Windows Registry Editor Version 5.00";
 
@@ -308,15 +322,44 @@ RegistryFile RegistryFile::parse(std::string_view bytes, std::wstring_view hive_
   return file;
 }
 
-RegistryFile RegistryFile::load(const std::string& path, std::wstring_view hive_name) {
-  const std::unique_ptr<FILE, int (*)(FILE*)> stream(std::fopen(path.c_str(), "rb"), &std::fclose);
-  if (!stream) return RegistryFile();
+RegistryFile RegistryFile::load(const std::string& path, std::wstring_view hive_name,
+                                std::string* error) {
+  std::string ignored;
+  std::string& problem = error != nullptr ? *error : ignored;
+  problem.clear();
+  const auto failed = [&](const std::string& what) {
+    problem = path + ": " + what;
+    return RegistryFile();
+  };
+  // Without O_NONBLOCK a pipe that nobody writes would block the open; reads block again after.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) return RegistryFile();
+    return failed(std::string("the registry file cannot be opened: ") + std::strerror(errno));
+  }
+  const Descriptor closer{fd};
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  const std::string too_large = "the registry file is larger than the limit of " +
+                                std::to_string(kRegistryFileLimit) + " bytes";
+  struct stat info;
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+      static_cast<unsigned long long>(info.st_size) > kRegistryFileLimit) {
+    return failed(too_large);
+  }
   std::string bytes;
   char chunk[65536];
-  std::size_t count;
-  while ((count = std::fread(chunk, 1, sizeof chunk, stream.get())) > 0) bytes.append(chunk, count);
-  // A directory opens but cannot be read; a read error leaves nothing to trust.
-  if (std::ferror(stream.get())) return RegistryFile();
+  for (;;) {
+    const ssize_t count = ::read(fd, chunk, sizeof chunk);
+    if (count == 0) break;
+    if (count < 0) {
+      if (errno == EINTR) continue;
+      // A directory opens but cannot be read; a read error leaves nothing to trust.
+      return failed(std::string("the registry file cannot be read: ") + std::strerror(errno));
+    }
+    if (bytes.size() + static_cast<std::size_t>(count) > kRegistryFileLimit) return failed(too_large);
+    bytes.append(chunk, static_cast<std::size_t>(count));
+  }
   return parse(bytes, hive_name);
 }
 

@@ -3,10 +3,12 @@
 #include "scratch_folder.h"
 #include "windows.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -56,7 +58,7 @@ TEST_F(Process, StartedProgramRunsDetachedAndIsCollectedWhenItEnds) {
   ASSERT_TRUE(started.has_value());
   EXPECT_EQ(static_cast<DWORD>(started->pid), information.dwProcessId);
   EXPECT_EQ(started->session, started->pid) << "a session of its own";
-  EXPECT_EQ(started->descriptors, 0) << "only standard input, output and error are shared";
+  EXPECT_EQ(started->descriptors, 0) << "no descriptor beyond standard input, output and error";
   const char state = marks::process_state(started->pid);
   EXPECT_TRUE(state != 0 && state != 'Z') << "still running while it waits, state " << state;
 
@@ -65,6 +67,41 @@ TEST_F(Process, StartedProgramRunsDetachedAndIsCollectedWhenItEnds) {
   EXPECT_TRUE(marks::wait_until_gone(started->pid)) << "the ended program is collected, no zombie";
   ::close(host_pipe[0]);
   ::close(host_pipe[1]);
+}
+
+TEST_F(Process, StartedProgramHoldsNoneOfTheHostsStandardHandles) {
+  // The host's output and error go into a pipe while the program starts, as in `host | cat`.
+  int output[2];
+  ASSERT_EQ(::pipe(output), 0);
+  const int saved_out = ::dup(1);
+  const int saved_err = ::dup(2);
+  std::fflush(stdout);
+  std::fflush(stderr);
+  ::dup2(output[1], 1);
+  ::dup2(output[1], 2);
+  PROCESS_INFORMATION information{};
+  const BOOL started_ok = start(wide(QEL_MARK_PROGRAM), information, nullptr, TRUE);
+  ::dup2(saved_out, 1);
+  ::dup2(saved_err, 2);
+  ::close(saved_out);
+  ::close(saved_err);
+  ::close(output[1]);
+  ASSERT_TRUE(started_ok);
+  CloseHandle(information.hProcess);
+  CloseHandle(information.hThread);
+  const std::optional<marks::Started> started = marks::read_started(folder_);
+  ASSERT_TRUE(started.has_value());
+  // The program still runs; with no writer left the pipe is at its end instead of waiting for it.
+  ASSERT_EQ(::fcntl(output[0], F_SETFL, O_NONBLOCK), 0);
+  char byte;
+  EXPECT_EQ(::read(output[0], &byte, 1), 0) << "the pipe stays open while the program runs";
+  ::close(output[0]);
+  for (int fd = 0; fd <= 2; ++fd) {
+    std::error_code error;
+    const std::filesystem::path target = std::filesystem::read_symlink(
+        "/proc/" + std::to_string(started->pid) + "/fd/" + std::to_string(fd), error);
+    EXPECT_EQ(target.string(), "/dev/null") << "descriptor " << fd;
+  }
 }
 
 TEST_F(Process, ProgramsThatCannotStartAndUnsupportedArgumentsFail) {

@@ -3,6 +3,7 @@
 #include "scratch_folder.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -247,6 +248,32 @@ TEST(RegistryFile, LoadsFilesAndTreatsUnreadableOnesAsEmpty) {
   EXPECT_TRUE(value_of_a(RegistryFile::load(path, kHive)) == L"x");
   EXPECT_TRUE(value_of_a(RegistryFile::load(folder.file("absent.reg"), kHive)) == L"<missing>");
   EXPECT_TRUE(value_of_a(RegistryFile::load(folder.path(), kHive)) == L"<missing>") << "a folder";
+}
+
+TEST(RegistryFile, FilesBeyondTheLimitAndWithoutEndAreRefusedWithTheFileNamed) {
+  const qeltest::ScratchFolder folder;
+  const std::string large = folder.file("large.reg");
+  {
+    std::ofstream out(large, std::ios::binary);
+    out << kHeader << "[HKEY_CURRENT_USER\\A]\n\"v\"=\"x\"\n";
+  }
+  // Sparse: one byte past the limit, after a readable key.
+  ASSERT_EQ(::truncate(large.c_str(), static_cast<off_t>(qelplatform::kRegistryFileLimit + 1)), 0);
+  const std::string limit = std::to_string(qelplatform::kRegistryFileLimit);
+  struct Case {
+    const char* name;
+    std::string path;
+  };
+  for (const Case& c : {Case{"beyond the limit", large}, Case{"a device without end", "/dev/zero"}}) {
+    std::string error;
+    EXPECT_TRUE(value_of_a(RegistryFile::load(c.path, kHive, &error)) == L"<missing>") << c.name;
+    EXPECT_EQ(error, c.path + ": the registry file is larger than the limit of " + limit + " bytes") << c.name;
+  }
+  std::string error = "stale";
+  RegistryFile::load(folder.file("absent.reg"), kHive, &error);
+  EXPECT_EQ(error, "") << "a missing file is no error";
+  RegistryFile::load(folder.path(), kHive, &error);
+  EXPECT_EQ(error.rfind(folder.path() + ": the registry file cannot be read: ", 0), 0u) << error;
 }
 
 }  // namespace

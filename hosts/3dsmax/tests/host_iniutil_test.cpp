@@ -179,6 +179,30 @@ TEST_F(IniFixture, WriteOfTheFirstOfTwoSectionsAndLineFeedFiles) {
   EXPECT_EQ(ReadBytes(), "[A]\nx=5\nw=6\n[B]\ny=2\n[A]\nx=3\n");
 }
 
+TEST_F(IniFixture, ALoneCarriageReturnEndsALineAndWritesKeepTheFilesLineEnds) {
+  struct Case {
+    const char* name;
+    std::string before;
+    std::string after;  // once General.cameras is 1 and General.Layers is 0
+  };
+  const Case cases[] = {
+      {"carriage returns", "[General]\rcameras=0\r; kept\r", "[General]\rcameras=1\r; kept\rLayers=0\r"},
+      {"carriage returns, last line open", "[General]\rcameras=0", "[General]\rcameras=1\rLayers=0\r"},
+      {"mixed, each line keeps its own", "[General]\r\ncameras=0\r[Curves]\nHairAndFur=1\n",
+       "[General]\r\ncameras=1\rLayers=0\r\n[Curves]\nHairAndFur=1\n"},
+      {"line feed then carriage return: an empty line between", "[General]\n\rcameras=0\n",
+       "[General]\n\rcameras=1\nLayers=0\n"},
+  };
+  for (const Case& c : cases) {
+    WriteBytes(c.before);
+    EXPECT_TRUE(Get(L"General", L"cameras", L"default") == L"0") << c.name;
+    EXPECT_TRUE(Get(L"General", nullptr, L"") == std::wstring(L"cameras") + L'\0') << c.name;
+    EXPECT_TRUE(Put(L"General", L"cameras", L"1")) << c.name;
+    EXPECT_TRUE(Put(L"General", L"Layers", L"0")) << c.name;
+    EXPECT_EQ(ReadBytes(), c.after) << c.name;
+  }
+}
+
 TEST_F(IniFixture, WrittenFileReadsBackThroughConfigParser) {
   WriteBytes("; kept\r\n[Animation]\r\nBones=1\r\n");
   const wchar_t* keys[][3] = {{L"Curves", L"HairAndFur", L"1"}, {L"Curves", L"GeneralCurves", L"0"},

@@ -2,7 +2,9 @@
 // scene library gets, since it is started without a command line), then from its command line.
 //
 //   option              environment variable               meaning
-//   --dir PATH          ORBENZA_STANDIN_DIR                folder for what it keeps (required)
+//   --dir PATH          ORBENZA_STANDIN_DIR                folder for what it keeps; default:
+//                                                          the registered resource folder of
+//                                                          its major
 //   --major N           ORBENZA_STANDIN_MAJOR              major it reports and looks up (11)
 //   --minor N           ORBENZA_STANDIN_MINOR              minor it reports (2)
 //   --ports FIRST-LAST  ORBENZA_STANDIN_PORTS              ports to listen on; default: the
@@ -32,7 +34,7 @@
 namespace standin {
 
 struct Config {
-  std::string dir;
+  std::string dir;  // empty: the registered resource folder
   int major = 11;
   int minor = 2;
   int first_port = 0;  // 0: the registered range
@@ -52,7 +54,7 @@ struct Config {
 };
 
 // Reads the environment, then the arguments (argv[0] is the program). Nothing, with `error`
-// naming the option or variable, for an unknown option, a missing or bad value, or no folder.
+// naming the option or variable, for an unknown option or a missing or bad value.
 std::optional<Config> read_config(const std::vector<std::string>& arguments, std::string& error);
 
 }  // namespace standin

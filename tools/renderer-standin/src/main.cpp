@@ -1,6 +1,7 @@
 // A stand-in for the renderer program: answers the live-link library on a port of its registered
 // range, reads the scenes it receives and keeps them for tests (see standin_config.h and
 // standin_record.h).
+#include "platform_utf8.h"
 #include "rendererinstallation.h"
 #include "standin_config.h"
 #include "standin_record.h"
@@ -16,9 +17,23 @@ int main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);
   const std::vector<std::string> arguments(argv, argv + argc);
   std::string error;
-  const std::optional<standin::Config> config = standin::read_config(arguments, error);
+  std::optional<standin::Config> config = standin::read_config(arguments, error);
   if (!config) {
     std::fprintf(stderr, "renderer-standin: %s\n", error.c_str());
+    return 2;
+  }
+  // Started by the host without a word of its own, it keeps what it receives where its
+  // installation puts its resources.
+  if (config->dir.empty() &&
+      !wide_to_utf8(RendererInstallation::instance().resource_folder(config->major, config->major).c_str(),
+                    config->dir)) {
+    config->dir.clear();
+  }
+  if (config->dir.empty()) {
+    std::fprintf(stderr,
+                 "renderer-standin: no folder: give --dir or ORBENZA_STANDIN_DIR, or register a "
+                 "ResourceFolder for major %d\n",
+                 config->major);
     return 2;
   }
   int first = config->first_port;

@@ -146,10 +146,6 @@ std::optional<Config> read_config(const std::vector<std::string>& arguments, std
       return std::nullopt;
     }
   }
-  if (config.dir.empty()) {
-    error = "no folder: give --dir or ORBENZA_STANDIN_DIR";
-    return std::nullopt;
-  }
   return config;
 }
 

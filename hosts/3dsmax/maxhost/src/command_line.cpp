@@ -257,7 +257,8 @@ Steps:
   --link NODE=PARENT       make NODE a child of PARENT (empty: of the root)
 
 Nodes are named as in the scene; the first node of that name (depth first) is edited.
-The exit status is 0 when every step ran and every answer was used, 1 otherwise, 2 for bad usage.
+The exit status is 0 when every step ran and every answer was used, 1 otherwise (also when an
+action showed an error box), 2 for bad usage.
 )";
 }
 

@@ -45,6 +45,12 @@ bool HostSession::Run(const CommandLine& line, std::string& error) {
     for (const std::string& note : notes) view_.Line(note);
   }
   if (line.configDir) hostrt::SetPluginConfigDir(maxscene::WideText(*line.configDir));
+  // The host always has its plug-in configuration folder; without it the run goes on, and the
+  // plug-in finds its settings unwritable.
+  std::string folderError;
+  if (!hostrt::MakePluginConfigDir(folderError)) {
+    std::fprintf(stderr, "maxhost%d: %s\n", HostYear(), folderError.c_str());
+  }
   if (!LoadPlugin(line.plugin, error)) return false;
   for (const Step& step : line.steps) {
     if (!RunStep(step, error)) {
@@ -53,6 +59,14 @@ bool HostSession::Run(const CommandLine& line, std::string& error) {
     }
   }
   StopPlugins();
+  // An action that showed an error box did not do what it was asked.
+  if (!failedActions_.empty()) {
+    error.clear();
+    for (const std::string& label : failedActions_) {
+      error += (error.empty() ? "" : "; ") + ("the action " + label + " showed an error box");
+    }
+    return false;
+  }
   // Every answer the user gave must have been asked for, or the run did not go as scripted.
   const std::size_t steps = qelui::PendingSteps();
   const std::size_t answers = qelui::PendingAnswers();
@@ -159,6 +173,7 @@ bool HostSession::RunActionStep(const ActionStep& step, std::string& error) {
   hostrt::ActionResult result;
   const std::string label = step.id ? std::to_string(*step.id) : "\"" + step.name + "\"";
   view_.Line("action " + label);
+  const std::size_t errorBoxes = view_.ErrorBoxes();
   if (step.id) {
     for (ClassDesc* desc : classes_) {
       for (int i = 0; i < desc->NumActionTables() && result.run == hostrt::ActionRun::NoSuchAction; ++i) {
@@ -172,6 +187,7 @@ bool HostSession::RunActionStep(const ActionStep& step, std::string& error) {
     if (result.run == hostrt::ActionRun::NoSuchAction) result = hostrt::RunActionByName(maxscene::WideText(step.name + " "));
   }
   view_.ShowSaveDialogs();
+  if (view_.ErrorBoxes() != errorBoxes) failedActions_.push_back(label);
   if (result.run == hostrt::ActionRun::NoSuchAction) {
     error = "the plug-in has no action " + label;
     return false;

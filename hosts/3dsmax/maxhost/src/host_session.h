@@ -23,7 +23,7 @@ class HostSession {
   HostSession& operator=(const HostSession&) = delete;
 
   // Runs the command line; false, with `error` set, at the first step that fails (the plug-ins
-  // are still stopped).
+  // are still stopped), or after the last step when an action showed an error box.
   bool Run(const CommandLine& line, std::string& error);
 
  private:
@@ -37,6 +37,7 @@ class HostSession {
   std::vector<ClassDesc*> classes_;
   std::vector<GUP*> started_;
   int saveAnswersQueued_ = 0;
+  std::vector<std::string> failedActions_;  // labels of the actions that showed an error box
 };
 
 }  // namespace maxhost

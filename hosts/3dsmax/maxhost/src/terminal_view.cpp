@@ -99,6 +99,7 @@ std::wstring TerminalView::TakeDialogError() {
 void TerminalView::OnUserInterface(const qelui::Event& event) {
   switch (event.kind) {
     case qelui::EventKind::MessageBox:
+      if ((event.style & MB_ICONMASK) == MB_ICONERROR) ++errorBoxes_;
       Line("message box " + Quoted(event.caption) + ": " + Quoted(event.text) + " [" + Buttons(event.style) +
            "] (style " + Hex(event.style, 0) + "), answered " + Answer(event.result));
       break;

@@ -34,6 +34,8 @@ class TerminalView {
   std::size_t UnusedSaveAnswers() const { return saveAnswers_.size(); }
   // The dialog errors (a step for a missing control) seen since the last call.
   std::wstring TakeDialogError();
+  // Message boxes with the error icon shown so far.
+  std::size_t ErrorBoxes() const { return errorBoxes_; }
 
  private:
   void OnUserInterface(const qelui::Event& event);
@@ -43,6 +45,7 @@ class TerminalView {
   std::size_t saveDialogsShown_ = 0;
   std::deque<std::optional<std::string>> saveAnswers_;
   std::wstring dialogError_;
+  std::size_t errorBoxes_ = 0;
 };
 
 }  // namespace maxhost

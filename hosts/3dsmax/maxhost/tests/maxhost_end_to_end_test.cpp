@@ -2,12 +2,15 @@
 // bad input, the example scene's Export on every version, and the live road through renderer
 // stand-ins (received scenes read back with the scene-text reader).
 #include "livetest_support.h"
+#include "mark_watch.h"
 #include "program_run.h"
 #include "scenetext_reader.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -378,10 +381,96 @@ TEST_F(MaxhostTest, AnUpdateReachingAnotherInstanceSendsTheWholeScene) {
 
 TEST_F(MaxhostTest, WithoutARendererTheActionEndsWithTheMessageBox) {
   const HostRun run = Host(QEL_MAXHOST_2023, {"--scene", kExample, "--plugin", QEL_PLUGIN_2023, "--action", "Render"});
-  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.status, 1) << run.err;
+  EXPECT_EQ(run.err, "maxhost2023: the action \"Render\" showed an error box\n");
   EXPECT_TRUE(Contains(run.out, std::string("message box \"Error\": \"") + kNoConnection + "\" [OK] (style 0x10), answered OK"))
       << run.out;
   EXPECT_TRUE(Contains(run.out, "progress ended")) << run.out;
+}
+
+TEST_F(MaxhostTest, AnActionThatShowsAnErrorBoxEndsTheRunWithOneAndSaysSoLast) {
+  const HostRun run = Host(QEL_MAXHOST_2023, {"--scene", kExample, "--plugin", QEL_PLUGIN_2023, "--save-as",
+                                              "/nonexistent/dir/x.nyv", "--action", "Export", "--list-nodes"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(Contains(run.out, "message box \"Error\"")) << run.out;
+  EXPECT_TRUE(Contains(run.out, "Box001")) << "the steps after it still run: " << run.out;
+  const std::string last = "\nmaxhost2023: the action \"Export\" showed an error box\n";
+  ASSERT_GE(run.err.size(), last.size()) << run.err;
+  EXPECT_EQ(run.err.substr(run.err.size() - last.size()), last) << run.err;
+}
+
+TEST_F(MaxhostTest, TheHostMakesItsPluginConfigurationFolderAtItsStart) {
+  const std::string fresh = dir_.file("fresh/3dsmax/plugcfg");
+  const HostRun run = qeltest::RunProgram(
+      QEL_MAXHOST_2023, {"--plugin", QEL_PLUGIN_2023, "--dialog", "ok", "--action", "Settings"}, dir_.path(),
+      "TARSEL_MAX_PLUGCFG_DIR=" + ShellQuote(fresh));
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(Contains(livetest::read_file(fresh + "/orbenzaexport7.ini"), "[General]"));
+  // A folder that cannot be made is told, and the run goes on.
+  livetest::write_file(dir_.file("plain"), "");
+  const HostRun blocked = Host(QEL_MAXHOST_2023, {"--config-dir", dir_.file("plain/plugcfg"), "--plugin", QEL_PLUGIN_2023});
+  EXPECT_EQ(blocked.status, 0) << blocked.err;
+  EXPECT_TRUE(Contains(blocked.err, "maxhost2023: the plug-in configuration folder " + dir_.file("plain/plugcfg") +
+                                        " cannot be made: "))
+      << blocked.err;
+}
+
+TEST_F(MaxhostTest, SettingsKeepTheOneGeneralSectionOfAFileWithCarriageReturns) {
+  livetest::write_file(config_ + "/orbenzaexport7.ini", "[General]\rcameras=0\rLayers=1\r");
+  const HostRun run = Host(QEL_MAXHOST_2023, {"--plugin", QEL_PLUGIN_2023, "--dialog", "ok", "--action", "Settings"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(Contains(run.out, "Layers\" [x]")) << "read from the file: " << run.out;
+  const std::string ini = livetest::read_file(config_ + "/orbenzaexport7.ini");
+  EXPECT_EQ(ini.find("[General]"), ini.rfind("[General]")) << ini;
+  EXPECT_TRUE(Contains(ini, "[General]\rcameras=0\rLayers=1\r")) << ini;
+}
+
+TEST_F(MaxhostTest, ARegistryFileWithoutEndIsRefusedWithItsNameAndLimit) {
+  const HostRun run = Host(QEL_MAXHOST_2023, {"--scene", kExample, "--plugin", QEL_PLUGIN_2023, "--action", "Render"},
+                           "TARSEL_REGISTRY_HKCU=/dev/zero");
+  EXPECT_TRUE(Contains(run.out, kNoConnection)) << run.out;
+  EXPECT_TRUE(Contains(run.err, "/dev/zero: the registry file is larger than the limit of 67108864 bytes; its keys "
+                                "are taken as absent\n"))
+      << run.err;
+}
+
+TEST_F(MaxhostTest, ALaunchedRendererDoesNotHoldTheHostsOutput) {
+  RegisterStandin();
+  // No renderer runs: Render starts the registered one, which then keeps running.
+  const std::string command = "ORBENZA_STANDIN_LIFETIME_MS=60000 " + ShellQuote(QEL_MAXHOST_2023) + " --config-dir " +
+                              ShellQuote(config_) + " --scene " + ShellQuote(kExample) + " --plugin " +
+                              ShellQuote(QEL_PLUGIN_2023) + " --action Render 2>&1 | cat";
+  std::FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string output;
+  char chunk[4096];
+  std::size_t n;
+  while ((n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0) output.append(chunk, n);
+  const int status = pclose(pipe);
+  const std::vector<livetest::Announced> launched = livetest::announced_standins(state_);
+  ASSERT_EQ(launched.size(), 1u) << output;
+  // The output ended while the renderer still runs.
+  const char state = marks::process_state(launched[0].pid);
+  EXPECT_TRUE(state != 0 && state != 'Z') << "state " << state << ": " << output;
+  ::kill(launched[0].pid, SIGKILL);
+  EXPECT_EQ(status, 0) << output;
+  EXPECT_EQ(livetest::received_scenes(state_).size(), 1u) << output;
+}
+
+TEST_F(MaxhostTest, ALaunchedRendererWithoutAFolderOfItsOwnKeepsScenesInItsResourceFolder) {
+  RegisterStandin();
+  const qeltest::ScopedEnvironment noFolder("ORBENZA_STANDIN_DIR", std::nullopt);
+  const HostRun run = Host(QEL_MAXHOST_2023, {"--scene", kExample, "--plugin", QEL_PLUGIN_2023, "--action", "Render"},
+                           "ORBENZA_STANDIN_LIFETIME_MS=60000");
+  const std::string resources = dir_.file("resources");
+  const std::vector<livetest::Announced> launched = livetest::announced_standins(resources);
+  for (const livetest::Announced& standin : launched) ::kill(standin.pid, SIGKILL);
+  EXPECT_EQ(run.status, 0) << run.err << run.out;
+  EXPECT_FALSE(Contains(run.out, "message box")) << run.out;
+  ASSERT_EQ(launched.size(), 1u);
+  const std::vector<livetest::ReceivedScene> scenes = livetest::received_scenes(resources);
+  ASSERT_EQ(scenes.size(), 1u);
+  EXPECT_EQ(scenes[0].result.rfind("accepted", 0), 0u) << scenes[0].result;
 }
 
 TEST_F(MaxhostTest, ARendererThatDiesMidStreamEndsTheActionWithTheMessageBox) {
@@ -406,7 +495,8 @@ TEST_F(MaxhostTest, ARendererThatDiesMidStreamEndsTheActionWithTheMessageBox) {
   livetest::Standin standin(state_, {"--ports", Range(), "--exit-after", "20000"});
   ASSERT_TRUE(standin.running());
   const HostRun run = Host(QEL_MAXHOST_2023, {"--scene", scene, "--plugin", QEL_PLUGIN_2023, "--action", "Render"});
-  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.status, 1) << run.err;
+  EXPECT_TRUE(Contains(run.err, "the action \"Render\" showed an error box")) << run.err;
   EXPECT_TRUE(Contains(run.out, "message box \"Error\"")) << run.out;
   EXPECT_TRUE(Contains(run.out, "progress ended")) << run.out;
 }

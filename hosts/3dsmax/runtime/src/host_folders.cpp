@@ -7,6 +7,8 @@
 #include "text_conversion.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 namespace hostrt {
 
@@ -57,6 +59,20 @@ void HostFolders::Reset() {
 }
 
 void SetPluginConfigDir(const std::wstring& path) { CoreInterface::Instance().Folders().SetDir(APP_PLUGCFG_DIR, path); }
+bool MakePluginConfigDir(std::string& error) {
+  const std::string folder = WideToUtf8(CoreInterface::Instance().Folders().Dir(APP_PLUGCFG_DIR));
+  if (folder.empty()) {
+    error = "the plug-in configuration folder is not set";
+    return false;
+  }
+  std::error_code failure;
+  std::filesystem::create_directories(folder, failure);
+  if (!failure && std::filesystem::is_directory(folder, failure)) return true;
+  if (!failure) failure = std::make_error_code(std::errc::not_a_directory);
+  error = "the plug-in configuration folder " + folder + " cannot be made: " + failure.message();
+  return false;
+}
+
 void SetHostDir(int which, const std::wstring& path) { CoreInterface::Instance().Folders().SetDir(which, path); }
 void SetAssetDirs(MaxSDK::AssetManagement::AssetType kind, const std::vector<std::wstring>& folders) {
   CoreInterface::Instance().Folders().SetAssetDirs(kind, folders);

@@ -86,33 +86,40 @@ void IniFile::Parse(const std::string& bytes) {
     at = 3;
   }
   const std::size_t unit = encoding_ == Encoding::Utf8 ? 1 : 2;
+  const auto codeAt = [&](std::size_t i) -> unsigned {
+    if (unit == 1) return static_cast<unsigned char>(bytes[i]);
+    unsigned b0 = static_cast<unsigned char>(bytes[i]);
+    unsigned b1 = static_cast<unsigned char>(bytes[i + 1]);
+    return encoding_ == Encoding::Utf16LE ? (b0 | (b1 << 8)) : ((b0 << 8) | b1);
+  };
   bool eolKnown = false;
   while (at < bytes.size()) {
-    // One line: up to and including the next line feed (a trailing odd byte stays in the line).
+    // One line: up to and including its end, a line feed, a carriage return with a line feed or a
+    // carriage return alone, as the Windows profile functions read them (a trailing odd byte
+    // stays in the line).
     std::size_t end = at;
     std::wstring text;
-    bool ended = false;
+    std::wstring eol;
     std::string utf8;
     while (end + unit <= bytes.size()) {
-      unsigned code;
-      if (unit == 1) {
-        code = static_cast<unsigned char>(bytes[end]);
-      } else {
-        unsigned b0 = static_cast<unsigned char>(bytes[end]);
-        unsigned b1 = static_cast<unsigned char>(bytes[end + 1]);
-        code = encoding_ == Encoding::Utf16LE ? (b0 | (b1 << 8)) : ((b0 << 8) | b1);
-      }
+      unsigned code = codeAt(end);
       end += unit;
       if (code == L'\n') {
-        ended = true;
+        eol = L"\n";
+        break;
+      }
+      if (code == L'\r') {
+        eol = L"\r";
+        if (end + unit <= bytes.size() && codeAt(end) == L'\n') {
+          end += unit;
+          eol = L"\r\n";
+        }
         break;
       }
       if (unit == 1) {
         utf8.push_back(static_cast<char>(code));
       } else if (code >= 0xD800 && code <= 0xDBFF && end + 2 <= bytes.size()) {
-        unsigned b0 = static_cast<unsigned char>(bytes[end]);
-        unsigned b1 = static_cast<unsigned char>(bytes[end + 1]);
-        unsigned low = encoding_ == Encoding::Utf16LE ? (b0 | (b1 << 8)) : ((b0 << 8) | b1);
+        unsigned low = codeAt(end);
         if (low >= 0xDC00 && low <= 0xDFFF) {
           end += 2;
           text.push_back(static_cast<wchar_t>(0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00)));
@@ -125,20 +132,16 @@ void IniFile::Parse(const std::string& bytes) {
         text.push_back(static_cast<wchar_t>(code));
       }
     }
+    const bool ended = !eol.empty();
     if (!ended && end < bytes.size()) end = bytes.size();
     if (unit == 1) text = Utf8ToWide(utf8);
     Line line;
     line.ended = ended;
-    if (ended && !text.empty() && text.back() == L'\r') text.pop_back();
+    line.eol = eol;
     if (ended && !eolKnown) {
       // New lines take the file's own line end: that of its first line.
       eolKnown = true;
-      std::size_t crAt = end - 2 * unit;
-      bool crlf = end - at >= 2 * unit &&
-                  (unit == 1 ? bytes[crAt] == '\r'
-                             : (encoding_ == Encoding::Utf16LE ? (bytes[crAt] == '\r' && bytes[crAt + 1] == 0)
-                                                               : (bytes[crAt] == 0 && bytes[crAt + 1] == '\r')));
-      eol_ = crlf ? L"\r\n" : L"\n";
+      eol_ = eol;
     }
     line.text = text;
     line.raw = bytes.substr(at, end - at);
@@ -190,6 +193,7 @@ IniFile::Line IniFile::MakeLine(const std::wstring& text) const {
   line.text = text;
   line.raw = Encode(text + eol_);
   line.ended = true;
+  line.eol = eol_;
   Classify(line);
   return line;
 }
@@ -198,6 +202,7 @@ void IniFile::EnsureEnded(std::size_t index) {
   if (index >= lines_.size() || lines_[index].ended) return;
   lines_[index].raw += Encode(eol_);
   lines_[index].ended = true;
+  lines_[index].eol = eol_;
 }
 
 std::size_t IniFile::FindSection(const std::wstring& section) const {
@@ -267,10 +272,9 @@ bool IniFile::Set(const std::wstring& section, const std::wstring& key, const st
     std::wstring text = line.name + L"=" + value;
     if (text == line.text) return false;
     Line changed = MakeLine(text);
-    const std::string crlf = Encode(L"\r\n");
-    bool endsCrlf = line.raw.size() >= crlf.size() && line.raw.compare(line.raw.size() - crlf.size(), npos, crlf) == 0;
     changed.ended = line.ended;
-    changed.raw = Encode(line.ended ? text + (endsCrlf ? L"\r\n" : L"\n") : text);
+    changed.eol = line.eol;
+    changed.raw = Encode(text + line.eol);
     line = changed;
     return true;
   }

@@ -37,6 +37,7 @@ class IniFile {
     std::wstring text;  // without the line end
     std::string raw;    // the bytes, with the line end
     bool ended = false;  // raw ends with a line end
+    std::wstring eol;    // that line end: LF, CR LF, CR, or none
     Kind kind = Kind::Other;
     std::wstring name;  // section or key name
     std::wstring value;  // key value
