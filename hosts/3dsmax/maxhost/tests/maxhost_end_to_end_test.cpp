@@ -275,7 +275,7 @@ TEST_F(MaxhostTest, SettingsThatCannotBeSavedAreReportedAndStillHold) {
   const HostRun run = Host(QEL_MAXHOST_2023, {"--config-dir", plain, "--scene", kExample, "--plugin", QEL_PLUGIN_2023,
                                               "--dialog", "check:1038=on", "--dialog", "ok", "--action", "Settings",
                                               "--save-as", file, "--action", "Export"});
-  ASSERT_EQ(run.status, 0) << run.err;
+  ASSERT_EQ(run.status, 1) << run.err;
   EXPECT_TRUE(Contains(run.out, "message box \"Error\": \"Could not save the settings to \"" + plain +
                                     "/orbenzaexport7.ini\": The folder of the path does not exist. (error 3)\" [OK] "
                                     "(style 0x10)"))
@@ -333,7 +333,7 @@ TEST_F(MaxhostTest, AFailedUpdateKeepsTheChangedNodesForTheNextOne) {
   ASSERT_TRUE(standin.running());
   const HostRun run = Host(QEL_MAXHOST_2023, {"--scene", kExample, "--plugin", QEL_PLUGIN_2023, "--action", "Render",
                                               "--move", "Box001=5,0,0", "--action", "Update", "--action", "Update"});
-  ASSERT_EQ(run.status, 0) << run.err << run.out;
+  ASSERT_EQ(run.status, 1) << run.err << run.out;
   EXPECT_TRUE(Contains(run.out, std::string("message box \"Error\": \"") + kNoConnection)) << run.out;
   const std::vector<livetest::ReceivedScene> scenes = standin.scenes();
   ASSERT_EQ(scenes.size(), 3u);

@@ -173,7 +173,7 @@ TEST_F(ExportFailuresTest, ARenderScriptThatCannotBeWrittenStopsTheFramesBeforeT
   std::filesystem::create_directory(dir_.file("take.py"));
   const qeltest::ProgramRun run =
       Host({"--scene", kExample, "--save-as", dir_.file("take.nyv"), "--action", "Export Animation"});
-  ASSERT_EQ(run.status, 0) << run.err;
+  ASSERT_EQ(run.status, 1) << run.err;
   EXPECT_TRUE(Contains(run.out, "message box \"Error\": \"could not write the render script: \"" +
                                     dir_.file("take.py") + "\": Is a directory\" [OK] (style 0x10)"))
       << run.out;
@@ -209,7 +209,7 @@ TEST_F(ExportFailuresTest, AFrameRoadThatStopsEarlyLeavesTheScriptOfTheFramesWri
   std::filesystem::create_directory(dir_.file("b0001.nyv"));
   const qeltest::ProgramRun run =
       Host({"--scene", kExample, "--save-as", dir_.file("b.nyv"), "--action", "Export Animation"});
-  ASSERT_EQ(run.status, 0) << run.err;
+  ASSERT_EQ(run.status, 1) << run.err;
   EXPECT_TRUE(Contains(run.out, "\"could not open file: \"" + dir_.file("b0001.nyv") + "\": Is a directory\""))
       << run.out;
   EXPECT_EQ(FilesStartingWith("b"), (std::vector<std::string>{"b.py", "b0000.nyv", "b0001.nyv"}));
@@ -227,7 +227,7 @@ TEST_F(ExportFailuresTest, ASaveOnAFullDiskKeepsTheEarlierFile) {
   const std::string full = "trap '' XFSZ; ulimit -f 8;";
   for (const char* action : {"Export", "Export Animation"}) {
     const qeltest::ProgramRun run = Host({"--scene", kExample, "--save-as", file, "--action", action}, full);
-    ASSERT_EQ(run.status, 0) << action << ": " << run.err;
+    ASSERT_EQ(run.status, 1) << action << ": " << run.err;
     const std::string failed = std::string(action) == "Export" ? file : dir_.file("scene0000.nyv");
     EXPECT_TRUE(Contains(run.out, "\"could not close file: \"" + failed + "\": File too large\"")) << run.out;
   }
@@ -266,7 +266,7 @@ TEST_F(ExportFailuresTest, AFailedHostScriptIsLoggedWithTheNodeAndToldAtTheEnd) 
   for (const char* action : {"Export", "Export Animation"}) {
     const std::string file = dir_.file(std::string(action) == "Export" ? "hair.nyv" : "frames.nyv");
     const qeltest::ProgramRun run = Host({"--scene", scene, "--save-as", file, "--action", action, "--list-nodes"});
-    ASSERT_EQ(run.status, 0) << action << ": " << run.err;
+    ASSERT_EQ(run.status, 1) << action << ": " << run.err;
     EXPECT_TRUE(Contains(run.err, "-- Runtime error: out of memory")) << run.err;
     // One message at the end of the transfer, after the last node; every frame lost the same hair.
     EXPECT_EQ(Count(run.out, message), 1u) << action << ":\n" << run.out;
