@@ -44,6 +44,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -442,7 +443,9 @@ double median_ms(const std::vector<double>& seconds) {
 // specified normal. Both sides write to the folder the other benchmarks use (bench_path). The peers
 // run on the same mesh as face corners in the first runs, beside the pairs.
 void BM_ExportMeshAgainstDirectWrite(benchmark::State& state) {
-  constexpr std::size_t kPeerRuns = 3;
+  // QEL_BENCH_PEER_RUNS=0 leaves the peers out (under an instruction counter, for one).
+  const char* peerRuns = std::getenv("QEL_BENCH_PEER_RUNS");
+  const std::size_t kPeerRuns = peerRuns != nullptr ? std::strtoul(peerRuns, nullptr, 10) : 3;
   Host host;
   const hostrt::MeshDescription description = grid_mesh(state.range(0) != 0);
   INode* node = hostrt::CreateNode(L"Grid");
@@ -512,14 +515,16 @@ void BM_ExportMeshAgainstDirectWrite(benchmark::State& state) {
     const std::vector<double> later(totals.measured.begin() + 1, totals.measured.end());
     const double export_ms = median_ms(later.empty() ? totals.measured : later);
     state.counters["export_ms"] = export_ms;
-    state.counters["meshopt_remap_ms"] = median_ms(meshopt_remap);
-    state.counters["assimp_join_ms"] = median_ms(assimp_join);
-    state.counters["assimp_smooth_join_ms"] = median_ms(assimp_smooth_join);
-    state.counters["export_to_meshopt"] = export_ms / median_ms(meshopt_remap);
-    state.counters["export_to_assimp_join"] = export_ms / median_ms(assimp_join);
-    state.counters["export_to_assimp_smooth_join"] = export_ms / median_ms(assimp_smooth_join);
-    state.counters["meshopt_vertices"] = static_cast<double>(peer_vertices[0]);
-    state.counters["assimp_vertices"] = static_cast<double>(peer_vertices[2]);
+    if (!meshopt_remap.empty()) {
+      state.counters["meshopt_remap_ms"] = median_ms(meshopt_remap);
+      state.counters["assimp_join_ms"] = median_ms(assimp_join);
+      state.counters["assimp_smooth_join_ms"] = median_ms(assimp_smooth_join);
+      state.counters["export_to_meshopt"] = export_ms / median_ms(meshopt_remap);
+      state.counters["export_to_assimp_join"] = export_ms / median_ms(assimp_join);
+      state.counters["export_to_assimp_smooth_join"] = export_ms / median_ms(assimp_smooth_join);
+      state.counters["meshopt_vertices"] = static_cast<double>(peer_vertices[0]);
+      state.counters["assimp_vertices"] = static_cast<double>(peer_vertices[2]);
+    }
   }
   state.counters["arrays_MB"] = output_array_bytes(*object) / 1e6;
   state.counters["export_peak_MB"] = static_cast<double>(export_peak) / 1e6;

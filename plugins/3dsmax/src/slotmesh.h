@@ -30,7 +30,7 @@ struct SlotArrays {
 // the number of output vertices, or -1 when no material id maps to the slot (target is then left
 // as it was, as it is when no face belongs to the slot). The weld table is left filled; faces with
 // an index outside the mesh are skipped. With storage, target's arrays are built in the storage's
-// vectors (emptied first), which are then left empty.
+// vectors (their sizes kept, their contents overwritten), which are then left empty.
 int WeldSlot(Mesh& mesh, int slot, const MaterialTable& table, WeldTable& weldTable,
              const std::vector<VertexNormalSet>& normals, const Matrix3& tm, qel::TriangleObject& target,
              SlotArrays* storage = nullptr);

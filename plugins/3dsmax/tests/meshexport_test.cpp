@@ -314,6 +314,124 @@ TEST(ComputeVertexNormalsTest, EqualsTheSumsOfCornerAnglesBitForBit) {
   }
 }
 
+// The welding rules applied one corner at a time: every corner walks its vertex's whole list.
+struct ReferencePart {
+  std::vector<float> vertices, normals, uvs;
+  std::vector<int> triangles;
+};
+
+ReferencePart WeldOneCornerAtATime(Mesh& mesh, int slot, const MaterialTable& table,
+                                   const std::vector<VertexNormalSet>& sets, const Matrix3& tm, int channel) {
+  struct Made {
+    Point3 normal;
+    float u, v;
+    int index;
+  };
+  std::vector<std::vector<Made>> lists(static_cast<std::size_t>(mesh.getNumVerts()));
+  ReferencePart part;
+  const UVVert* uvVerts = channel >= 0 ? mesh.mapVerts(channel) : nullptr;
+  const TVFace* uvFaces = channel >= 0 ? mesh.mapFaces(channel) : nullptr;
+  for (int f = 0; f < mesh.getNumFaces(); ++f) {
+    const Face& face = mesh.faces[f];
+    if (table.SlotOfMatId(face.getMatID() % table.SlotCount()) != slot) continue;
+    for (int k = 0; k < 3; ++k) {
+      const DWORD v = face.v[k];
+      const Point3 normal = sets[v].GetNormal(f, face.smGroup);
+      const Point3 uv = uvVerts != nullptr ? uvVerts[uvFaces[f].t[k]] * table.Record(slot)->uvTransform : Point3();
+      int index = -1;
+      for (const Made& made : lists[v]) {
+        if (NearZero((made.normal - normal).LengthSquared()) &&
+            (uvVerts == nullptr || (NearZero(made.u - uv.x) && NearZero(made.v - uv.y)))) {
+          index = made.index;
+          break;
+        }
+      }
+      if (index < 0) {
+        index = static_cast<int>(part.vertices.size() / 3);
+        lists[v].push_back({normal, uv.x, uv.y, index});
+        const Point3 p = mesh.verts[v] * tm;
+        const Point3 n = Normalize(VectorTransform(tm, normal));
+        part.vertices.insert(part.vertices.end(), {p.x, p.y, p.z});
+        part.normals.insert(part.normals.end(), {n.x, n.y, n.z});
+        if (uvVerts != nullptr) part.uvs.insert(part.uvs.end(), {uv.x, uv.y});
+      }
+      part.triangles.push_back(index);
+    }
+  }
+  return part;
+}
+
+TEST(WeldSlotTest, EqualsTheRulesAppliedOneCornerAtATimeBitForBit) {
+  // Random faces over few vertices in two slots: shared and disjoint smoothing bits, explicit
+  // normals (some a hair apart), map vertices of equal and of nearly equal uvs, all welded by one
+  // table part after part, with and without texture coordinates.
+  std::mt19937 random(11);
+  MeshDescription d;
+  for (int i = 0; i < 30; ++i) {
+    d.vertices.emplace_back(float(random() % 5) * 0.5f, float(random() % 4), float(random() % 3) * 0.25f);
+  }
+  const DWORD bits[] = {1, 2, 3, 4, 12};
+  MeshDescription::MapChannel map{1, {}, {}};
+  for (int i = 0; i < 12; ++i) map.vertices.emplace_back(float(i % 4) * 0.25f + (i >= 8 ? 1e-8f : 0.0f), 0.5f, 0.0f);
+  MeshDescription::SpecifiedNormals spec;
+  for (int f = 0; f < 700; ++f) {
+    std::array<int, 3> v{int(random() % 30), int(random() % 30), int(random() % 30)};
+    d.faces.push_back({v, bits[random() % 5], static_cast<MtlID>(random() % 4)});
+    map.faces.push_back({int(random() % 12), int(random() % 12), int(random() % 12)});
+    std::array<int, 3> ids{-1, -1, -1};
+    for (int& id : ids) {
+      if (random() % 6 == 0) {
+        id = static_cast<int>(spec.normals.size());
+        spec.normals.emplace_back(0.0f, (random() % 2) != 0 ? 1e-4f : 0.0f, 1.0f);
+        spec.explicitFlags.push_back(true);
+      }
+    }
+    spec.faces.push_back(ids);
+  }
+  d.maps.push_back(map);
+  d.specifiedNormals = spec;
+  Mesh mesh;
+  hostrt::BuildMesh(d, mesh);
+  VertexNormalPool pool;
+  std::vector<VertexNormalSet> normals;
+  ComputeVertexNormals(mesh, pool, normals);
+  Matrix3 tm;
+  tm.SetRow(0, Point3(0.0f, 2.0f, 0.5f));
+  tm.SetRow(1, Point3(-1.5f, 0.0f, 0.0f));
+  tm.SetTrans(Point3(1.0f, -2.0f, 0.25f));
+  Matrix3 uvTransform;
+  uvTransform.SetRow(0, Point3(3.0f, 0.0f, 0.0f));
+  uvTransform.SetTrans(Point3(0.125f, 0.0f, 0.0f));
+  for (const int channel : {1, -1}) {
+    MaterialTable table;
+    table.slotCount = 2;
+    for (std::uint32_t s = 0; s < 2; ++s) {
+      table.slotOfMatId[s] = static_cast<int>(s);
+      table.records.push_back(std::make_unique<MaterialRecord>(0));
+      table.records[s]->channel = {channel, -1, -1, -1};
+      table.records[s]->uvTransform = uvTransform;
+    }
+    WeldTable weldTable(30);
+    SlotArrays storage;
+    for (int slot = 0; slot < 2; ++slot) {
+      qel::TriangleObject part("part");
+      const int count = WeldSlot(mesh, slot, table, weldTable, normals, tm, part, &storage);
+      weldTable.Clear();
+      const ReferencePart expected = WeldOneCornerAtATime(mesh, slot, table, normals, tm, channel);
+      EXPECT_EQ(count, static_cast<int>(expected.vertices.size() / 3)) << channel << " " << slot;
+      EXPECT_EQ(part.triangles(), expected.triangles) << channel << " " << slot;
+      EXPECT_EQ(std::memcmp(part.vertices().data(), expected.vertices.data(), 4 * expected.vertices.size()), 0);
+      ASSERT_EQ(part.normals().size(), expected.normals.size());
+      EXPECT_EQ(std::memcmp(part.normals().data(), expected.normals.data(), 4 * expected.normals.size()), 0);
+      EXPECT_EQ(part.uvs(), expected.uvs) << channel << " " << slot;
+      storage.vertices = part.take_vertices();
+      storage.normals = part.take_normals();
+      storage.uvs = part.take_uvs();
+      storage.triangles = part.take_triangles();
+    }
+  }
+}
+
 TEST(WeldSlotTest, TextureCoordinatesComeFromDiffuseThenOpacityThenBump) {
   // Channel c carries u = 10 c + source vertex, v = source vertex.
   MeshDescription d = Square();
