@@ -135,6 +135,14 @@ class SlotUvs {
   int faceCount = 0;
 };
 
+#if defined(__GNUC__)
+#define NYV_NOINLINE __attribute__((noinline))
+#elif defined(_MSC_VER)
+#define NYV_NOINLINE __declspec(noinline)
+#else
+#define NYV_NOINLINE
+#endif
+
 bool SameBits(const Point3& a, const Point3& b) { return std::memcmp(&a, &b, sizeof(Point3)) == 0; }
 
 // The corner loop of one slot, compiled once with and once without texture coordinates. The
@@ -155,10 +163,13 @@ class SlotWelder {
     limit = maxVertices;
     Point(kUvs);
     const int numFaces = mesh.getNumFaces();
+    const Face* const faces = mesh.faces;
+    // The table's records are sized for the mesh when the part starts and never move.
+    const WeldFirst* const firsts = &weldTable.First(0);
     int* const triangles = out.triangles.data();
     int* corner = triangles;
     for (int f = 0; f < numFaces; ++f) {
-      const Face& face = mesh.faces[f];
+      const Face& face = faces[f];
       if (!inSlot.Contains(face) || !InMesh(face, numVerts)) {
         continue;
       }
@@ -168,7 +179,7 @@ class SlotWelder {
         const DWORD mapVertex = kUvs ? uvs.MapVertex(mapFace, k) : 0;
         // Most corners reuse the first node of their vertex: its key is the corner's map vertex
         // when every corner of the vertex reads one normal. The others walk the list.
-        const WeldFirst& first = weldTable.First(v);
+        const WeldFirst& first = firsts[v];
         *corner++ = first.key == mapVertex ? first.index : Walk<kUvs>(v, f, face.smGroup, mapVertex);
       }
     }
@@ -181,9 +192,10 @@ class SlotWelder {
   }
 
  private:
-  // The index of the node of v that the corner matches, made and appended when none does.
+  // The index of the node of v that the corner matches, made and appended when none does. Kept
+  // out of the corner loop, which it would otherwise crowd.
   template <bool kUvs>
-  int Walk(DWORD v, int f, DWORD smooth, DWORD mapVertex) {
+  NYV_NOINLINE int Walk(DWORD v, int f, DWORD smooth, DWORD mapVertex) {
     const VertexNormalSet& set = normals[v];
     const Point3 normal = set.GetNormal(f, smooth);
     // The corner's u and v are made only when a node of another map vertex needs comparing, or
