@@ -145,6 +145,24 @@ class SlotUvs {
 
 bool SameBits(const Point3& a, const Point3& b) { return std::memcmp(&a, &b, sizeof(Point3)) == 0; }
 
+// The normal a face corner of source vertex v takes: its face's explicit normal for v when there
+// is one; else, for a face without smoothing bits (faceted), the face's own unit normal; else the
+// smoothing normal of the face's bits.
+Point3 CornerNormal(const Mesh& mesh, const VertexNormalSet& set, int f, DWORD smooth) {
+  if (smooth != 0) {
+    return set.GetNormal(f, smooth);
+  }
+  Point3 normal;
+  if (set.FindExplicit(f, normal)) {
+    return normal;
+  }
+  const Face& face = mesh.faces[f];
+  const Point3& p0 = mesh.verts[face.v[0]];
+  const Point3& p1 = mesh.verts[face.v[1]];
+  const Point3& p2 = mesh.verts[face.v[2]];
+  return UnitVector(CrossProd(p1 - p0, p2 - p1));
+}
+
 // The corner loop of one slot, compiled once with and once without texture coordinates. The
 // output arrays are sized before the loop and written through pointers; the vertex arrays grow only
 // when the vertices outnumber the estimate.
@@ -197,7 +215,7 @@ class SlotWelder {
   template <bool kUvs>
   NYV_NOINLINE int Walk(DWORD v, int f, DWORD smooth, DWORD mapVertex) {
     const VertexNormalSet& set = normals[v];
-    const Point3 normal = set.GetNormal(f, smooth);
+    const Point3 normal = CornerNormal(mesh, set, f, smooth);
     // The corner's u and v are made only when a node of another map vertex needs comparing, or
     // when the corner becomes a node.
     WeldNode corner;

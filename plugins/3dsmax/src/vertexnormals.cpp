@@ -388,18 +388,24 @@ void VertexNormalSet::SetExplicitNormal(const Point3& normal, int face) {
   ++range.count;
 }
 
-Point3 VertexNormalSet::FindNormal(int face, DWORD smooth) const {
-  if (explicitRange != kNoRange) {
-    const ExplicitRange& range = pool->explicitRanges[explicitRange];
-    const auto begin = pool->explicitNormals.begin() + range.first;
-    const auto end = begin + range.count;
-    const auto found =
-        std::lower_bound(begin, end, face, [](const ExplicitNormal& e, int f) { return e.face < f; });
-    if (found != end && found->face == face) {
-      return found->normal;
-    }
+bool VertexNormalSet::FindExplicit(int face, Point3& normal) const {
+  if (explicitRange == kNoRange) {
+    return false;
   }
-  return head.GetNormal(smooth, *pool);
+  const ExplicitRange& range = pool->explicitRanges[explicitRange];
+  const auto begin = pool->explicitNormals.begin() + range.first;
+  const auto end = begin + range.count;
+  const auto found = std::lower_bound(begin, end, face, [](const ExplicitNormal& e, int f) { return e.face < f; });
+  if (found == end || found->face != face) {
+    return false;
+  }
+  normal = found->normal;
+  return true;
+}
+
+Point3 VertexNormalSet::FindNormal(int face, DWORD smooth) const {
+  Point3 normal;
+  return FindExplicit(face, normal) ? normal : head.GetNormal(smooth, *pool);
 }
 
 float CornerAngle(const Mesh& mesh, int face, int corner) {

@@ -86,7 +86,11 @@ class VertexNormalSet {
   }
   // Stores the explicit normal of face, replacing an earlier one of the same face.
   void SetExplicitNormal(const Point3& normal, int face);
-  // Whether every face reads the same normal from this set: one entry and no explicit normals.
+  // The explicit normal of face into normal, when the face specifies one for this vertex.
+  bool FindExplicit(int face, Point3& normal) const;
+  // Whether every face reads the same normal from this set: one entry and no explicit normals. A
+  // corner without smoothing bits has an entry of its own, so a set it shares with other corners
+  // never has one normal.
   bool HasOneNormal() const { return explicitRange == kNoRange && head.next == VertexNormal::kNone; }
   // The explicit normal of face when there is one, else the smoothing normal for the bits.
   Point3 GetNormal(int face, DWORD smooth) const {

@@ -551,6 +551,68 @@ TEST_F(MeshExportTest, OneSmoothingGroupWeldsEverySourceVertex) {
   EXPECT_EQ(Geometry(*objects[0]).parameter("triangles").array().integers.size(), 36u);
 }
 
+TEST_F(MeshExportTest, FacesWithoutSmoothingGroupsAreFaceted) {
+  // A fan of three faces around vertex 0, each tilted its own way; faces with smoothing bits 0 use
+  // their own normal at every corner, unless the corner has an explicit normal.
+  const Point3 fan[] = {Point3(0.0f, 0.0f, 1.0f), Point3(1.0f, 0.0f, 0.0f), Point3(0.0f, 1.0f, 0.0f),
+                        Point3(-1.0f, 0.0f, 0.0f), Point3(0.0f, -1.0f, 0.0f)};
+  const auto faceNormal = [&](int f) {
+    const Point3 a = fan[0], b = fan[f + 1], c = fan[f + 2];
+    return Normalize(CrossProd(b - a, c - b));
+  };
+  // The equal faces 0 and 1 share vertices 0 and 2 at equal angles: smoothed there, their sum.
+  const Point3 smoothed = Normalize(faceNormal(0) + faceNormal(1));
+  const Point3 given(0.0f, 0.6f, 0.8f);
+  using Corners = std::array<Point3, 3>;
+  const Corners faceted[] = {{faceNormal(0), faceNormal(0), faceNormal(0)},
+                             {faceNormal(1), faceNormal(1), faceNormal(1)},
+                             {faceNormal(2), faceNormal(2), faceNormal(2)}};
+  struct Case {
+    const char* name;
+    std::array<DWORD, 3> smooth;
+    bool explicitCorner;  // face 2's corner 0 has an explicit normal
+    std::array<Corners, 3> expected;
+    std::size_t vertices;
+  };
+  const Case cases[] = {
+      {"a faceted fan", {0, 0, 0}, false, {faceted[0], faceted[1], faceted[2]}, 9},
+      {"a faceted face beside smoothed ones",
+       {1, 1, 0},
+       false,
+       {Corners{smoothed, faceNormal(0), smoothed}, Corners{smoothed, smoothed, faceNormal(1)}, faceted[2]},
+       7},
+      {"an explicit normal still wins",
+       {0, 0, 0},
+       true,
+       {faceted[0], faceted[1], Corners{given, faceNormal(2), faceNormal(2)}},
+       9},
+  };
+  for (const Case& c : cases) {
+    MeshDescription d;
+    d.vertices.assign(std::begin(fan), std::end(fan));
+    for (int f = 0; f < 3; ++f) d.faces.push_back({{0, f + 1, f + 2}, c.smooth[f], 0});
+    if (c.explicitCorner) {
+      d.specifiedNormals = MeshDescription::SpecifiedNormals{{given}, {true}, {{-1, -1, -1}, {-1, -1, -1}, {0, -1, -1}}};
+    }
+    ASSERT_TRUE(Export(Add(L"Fan", hostrt::MakeEditableMesh(d)))) << c.name;
+    ASSERT_EQ(objects.size(), 1u) << c.name;
+    EXPECT_EQ(VertexCount(*objects[0]), c.vertices) << c.name;
+    const std::vector<double> normals = Values(*objects[0], "normals");
+    const std::vector<std::int32_t>& triangles = Geometry(*objects[0]).parameter("triangles").array().integers;
+    ASSERT_EQ(triangles.size(), 9u) << c.name;
+    for (int f = 0; f < 3; ++f) {
+      for (int k = 0; k < 3; ++k) {
+        const Point3 expected = c.expected[f][k];
+        const auto i = static_cast<std::size_t>(3 * triangles[static_cast<std::size_t>(3 * f + k)]);
+        ASSERT_LT(i + 2, normals.size()) << c.name;
+        for (int axis = 0; axis < 3; ++axis) {
+          EXPECT_NEAR(normals[i + axis], expected[axis], 1e-6) << c.name << ": face " << f << " corner " << k;
+        }
+      }
+    }
+  }
+}
+
 TEST_F(MeshExportTest, NormalToleranceOnBothSides) {
   struct Case {
     const char* name;
