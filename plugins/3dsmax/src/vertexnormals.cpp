@@ -392,6 +392,10 @@ bool VertexNormalSet::FindExplicit(int face, Point3& normal) const {
   if (explicitRange == kNoRange) {
     return false;
   }
+  if (explicitRange == kUniform) {
+    normal = head.normal;
+    return true;
+  }
   const ExplicitRange& range = pool->explicitRanges[explicitRange];
   const auto begin = pool->explicitNormals.begin() + range.first;
   const auto end = begin + range.count;
@@ -426,6 +430,18 @@ float CornerAngle(const Mesh& mesh, int face, int corner) {
   return AngleOfUnits(DotProd(e1, e2));
 }
 
+namespace {
+
+// What the first pass learns of one vertex's explicit corners: how many, the first one's normal, and
+// whether every later one has the same bits.
+struct ExplicitCount {
+  std::uint32_t count = 0;
+  bool uniform = true;
+  Point3 first;
+};
+
+}  // namespace
+
 void ComputeVertexNormals(Mesh& mesh, VertexNormalPool& pool, std::vector<VertexNormalSet>& sets) {
   pool.entries.clear();
   pool.explicitNormals.clear();
@@ -435,7 +451,7 @@ void ComputeVertexNormals(Mesh& mesh, VertexNormalPool& pool, std::vector<Vertex
   const DWORD numVerts = static_cast<DWORD>(std::max(mesh.getNumVerts(), 0));
   sets.assign(numVerts, VertexNormalSet(pool));
   // Explicit corners per vertex, counted in the first pass and placed in the second.
-  std::vector<std::uint32_t> explicitPerVertex;
+  std::vector<ExplicitCount> explicitPerVertex;
   std::size_t explicitCorners = 0;
   CornerWeights batch;
   for (int next = 0; next < numFaces || batch.Count() > 0;) {
@@ -448,13 +464,20 @@ void ComputeVertexNormals(Mesh& mesh, VertexNormalPool& pool, std::vector<Vertex
     batch.Resolve(mesh, spec);
     const bool anyExplicit = batch.AnyExplicit();
     for (int i = 0; i < batch.Count(); ++i) {
-      const Face& face = mesh.faces[batch.FaceIndex(i)];
+      const int f = batch.FaceIndex(i);
+      const Face& face = mesh.faces[f];
       for (int corner = 0; corner < 3; ++corner) {
         if (anyExplicit && batch.Explicit(i, corner)) {
           if (explicitPerVertex.empty()) {
             explicitPerVertex.resize(numVerts);
           }
-          ++explicitPerVertex[face.v[corner]];
+          ExplicitCount& own = explicitPerVertex[face.v[corner]];
+          const Point3 normal = spec->GetNormal(f, corner);
+          if (own.count++ == 0) {
+            own.first = normal;
+          } else if (own.uniform && std::memcmp(&own.first, &normal, sizeof(Point3)) != 0) {
+            own.uniform = false;
+          }
           ++explicitCorners;
           continue;
         }
@@ -464,28 +487,37 @@ void ComputeVertexNormals(Mesh& mesh, VertexNormalPool& pool, std::vector<Vertex
     batch.Restart();
   }
   if (explicitCorners != 0) {
-    // Group the explicit normals by vertex, each vertex's in face order; a later corner of the same
-    // face and vertex replaces the earlier one.
+    // A vertex whose corners are all explicit with one normal gives every face that normal, which
+    // the set keeps once. The others' explicit normals are grouped by vertex, each vertex's in face
+    // order; a later corner of the same face and vertex replaces the earlier one.
     std::uint32_t first = 0;
+    std::size_t listed = 0;
     for (DWORD v = 0; v < numVerts; ++v) {
-      if (explicitPerVertex[v] != 0) {
-        sets[v].explicitRange = static_cast<std::uint32_t>(pool.explicitRanges.size());
-        pool.explicitRanges.push_back(ExplicitRange{first, 0});
-        first += explicitPerVertex[v];
+      const ExplicitCount& own = explicitPerVertex[v];
+      if (own.count == 0) {
+        continue;
       }
+      if (own.uniform && !sets[v].head.init) {
+        sets[v].explicitRange = VertexNormalSet::kUniform;
+        continue;
+      }
+      sets[v].explicitRange = static_cast<std::uint32_t>(pool.explicitRanges.size());
+      pool.explicitRanges.push_back(ExplicitRange{first, 0});
+      first += own.count;
+      listed += own.count;
     }
-    explicitPerVertex = std::vector<std::uint32_t>();
-    pool.explicitNormals.resize(explicitCorners);
-    for (int f = 0; f < numFaces; ++f) {
+    pool.explicitNormals.resize(listed);
+    for (int f = 0; listed != 0 && f < numFaces; ++f) {
       const Face& face = mesh.faces[f];
       if (!FaceInMesh(face, numVerts)) {
         continue;
       }
       for (int corner = 0; corner < 3; ++corner) {
-        if (!IsExplicit(spec, f, corner)) {
+        const std::uint32_t at = sets[face.v[corner]].explicitRange;
+        if (at == VertexNormalSet::kUniform || at == VertexNormalSet::kNoRange || !IsExplicit(spec, f, corner)) {
           continue;
         }
-        ExplicitRange& range = pool.explicitRanges[sets[face.v[corner]].explicitRange];
+        ExplicitRange& range = pool.explicitRanges[at];
         ExplicitNormal* own = pool.explicitNormals.data() + range.first;
         if (range.count == 0 || own[range.count - 1].face != f) {
           ++range.count;
@@ -496,5 +528,12 @@ void ComputeVertexNormals(Mesh& mesh, VertexNormalPool& pool, std::vector<Vertex
   }
   for (VertexNormalSet& set : sets) {
     set.Normalize();
+  }
+  // The one explicit normal of a uniform vertex, as stored, in its head, which holds no smoothing
+  // normal.
+  for (DWORD v = 0; v < numVerts && explicitCorners != 0; ++v) {
+    if (sets[v].explicitRange == VertexNormalSet::kUniform) {
+      sets[v].head.normal = explicitPerVertex[v].first;
+    }
   }
 }

@@ -279,6 +279,20 @@ TEST(ComputeVertexNormalsTest, EqualsTheSumsOfCornerAnglesBitForBit) {
     }
     spec.faces.push_back(ids);
   }
+  // Vertex 7 explicit at every corner with one normal, vertex 8 too but for one corner.
+  spec.normals.emplace_back(0.0f, 0.0f, 2.0f);
+  spec.explicitFlags.push_back(true);
+  bool leftOne = false;
+  for (std::size_t f = 0; f < d.faces.size(); ++f) {
+    for (int c = 0; c < 3; ++c) {
+      const int v = d.faces[f].v[c];
+      if (v == 7 || (v == 8 && leftOne)) spec.faces[f][c] = static_cast<int>(spec.normals.size()) - 1;
+      if (v == 8 && !leftOne) {
+        spec.faces[f][c] = -1;
+        leftOne = true;
+      }
+    }
+  }
   d.specifiedNormals = spec;
   Mesh mesh;
   hostrt::BuildMesh(d, mesh);
