@@ -784,6 +784,24 @@ void BM_ExportDeformableAgainstQelTSave(benchmark::State& state) {
   state.counters["peak_to_arrays"] = static_cast<double>(export_peak) / mesh->array_bytes();
   state.counters["direct_peak_KB"] = static_cast<double>(direct_peak) / 1e3;
   std::remove(scene.c_str());
+  // What a frame may cost: one conversion of the frame's mesh by ExportMesh, without its write (the
+  // median of the later of ten runs of one exporter), plus the frame's share of the direct save.
+  INode* frame = hostrt::CreateNode(L"Frame");
+  hostrt::SetNodeObject(frame, hostrt::MakeEditableMesh(wave_mesh(0)));
+  SceneExporter converter(GetCOREInterface(), hostrt::SceneRoot(), options, {});
+  std::vector<double> conversions;
+  for (int run = 0; run < 10; ++run) {
+    const auto start = std::chrono::steady_clock::now();
+    converter.ExportMesh(frame);
+    if (run > 0) conversions.push_back(seconds_since(start));
+  }
+  const double conversion_ms = median_ms(conversions);
+  const double frame_ms = median_ms(totals.measured) / kFrames;
+  const double budget_ms = conversion_ms + median_ms(totals.direct) / kFrames;
+  state.counters["frame_ms"] = frame_ms;
+  state.counters["frame_conversion_ms"] = conversion_ms;
+  state.counters["frame_budget_ms"] = budget_ms;
+  state.counters["frame_to_budget"] = frame_ms / budget_ms;
 }
 BENCHMARK(BM_ExportDeformableAgainstQelTSave)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
