@@ -462,12 +462,22 @@ void ComputeVertexNormals(Mesh& mesh, VertexNormalPool& pool, std::vector<Vertex
       ++next;
     }
     batch.Resolve(mesh, spec);
-    const bool anyExplicit = batch.AnyExplicit();
+    if (!batch.AnyExplicit()) {
+      // The common batch: every corner adds its weight.
+      for (int i = 0; i < batch.Count(); ++i) {
+        const Face& face = mesh.faces[batch.FaceIndex(i)];
+        for (int corner = 0; corner < 3; ++corner) {
+          sets[face.v[corner]].AddNormal(batch.Weighted(i, corner), face.smGroup);
+        }
+      }
+      batch.Restart();
+      continue;
+    }
     for (int i = 0; i < batch.Count(); ++i) {
       const int f = batch.FaceIndex(i);
       const Face& face = mesh.faces[f];
       for (int corner = 0; corner < 3; ++corner) {
-        if (anyExplicit && batch.Explicit(i, corner)) {
+        if (batch.Explicit(i, corner)) {
           if (explicitPerVertex.empty()) {
             explicitPerVertex.resize(numVerts);
           }
