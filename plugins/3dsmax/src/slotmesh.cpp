@@ -114,13 +114,19 @@ class SlotUvs {
   // The map face of face f, or null when the channel has no face f.
   const TVFace* MapFace(int f) const { return f < faceCount ? &faces[f] : nullptr; }
 
-  // The map vertex of corner k of a map face from MapFace; the vertex count stands for the origin.
-  DWORD MapVertex(const TVFace* face, int k) const {
-    const DWORD t = face != nullptr ? face->t[k] : vertCount;
-    return t < vertCount ? t : vertCount;
+  // The map vertices of the three corners of a map face from MapFace; the vertex count stands for
+  // the origin (for no map face, or a map vertex outside the channel).
+  void MapVertices(const TVFace* face, DWORD out[3]) const {
+    if (face == nullptr) {
+      out[0] = out[1] = out[2] = vertCount;
+      return;
+    }
+    for (int k = 0; k < 3; ++k) {
+      out[k] = std::min(face->t[k], vertCount);
+    }
   }
 
-  // u and v of a map vertex from MapVertex.
+  // u and v of a map vertex from MapVertices.
   void Transform(DWORD t, WeldNode& node) const {
     const Point3 uv = transform.Point(t < vertCount ? verts[t] : UVVert(0.0f, 0.0f, 0.0f));
     node.u = uv.x;
@@ -191,15 +197,18 @@ class SlotWelder {
       if (!inSlot.Contains(face) || !InMesh(face, numVerts)) {
         continue;
       }
-      const TVFace* mapFace = kUvs ? uvs.MapFace(f) : nullptr;
+      DWORD mapVertices[3] = {0, 0, 0};
+      if (kUvs) {
+        uvs.MapVertices(uvs.MapFace(f), mapVertices);
+      }
       for (int k = 0; k < 3; ++k) {
         const DWORD v = face.v[k];
-        const DWORD mapVertex = kUvs ? uvs.MapVertex(mapFace, k) : 0;
         // Most corners reuse the first node of their vertex: its key is the corner's map vertex
         // when every corner of the vertex reads one normal. The others walk the list.
         const WeldFirst& first = firsts[v];
-        *corner++ = first.key == mapVertex ? first.index : Walk<kUvs>(v, f, face.smGroup, mapVertex);
+        corner[k] = first.key == mapVertices[k] ? first.index : Walk<kUvs>(v, f, face.smGroup, mapVertices[k]);
       }
+      corner += 3;
     }
     const auto count = static_cast<std::size_t>(counter);
     out.triangles.resize(static_cast<std::size_t>(corner - triangles));
