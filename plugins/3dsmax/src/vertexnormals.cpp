@@ -438,6 +438,14 @@ struct ExplicitCount {
   std::uint32_t count = 0;
   bool uniform = true;
   Point3 first;
+
+  void Note(const Point3& normal) {
+    if (count++ == 0) {
+      first = normal;
+    } else if (uniform && std::memcmp(&first, &normal, sizeof(Point3)) != 0) {
+      uniform = false;
+    }
+  }
 };
 
 }  // namespace
@@ -456,7 +464,21 @@ void ComputeVertexNormals(Mesh& mesh, VertexNormalPool& pool, std::vector<Vertex
   CornerWeights batch;
   for (int next = 0; next < numFaces || batch.Count() > 0;) {
     while (next < numFaces && !batch.Full()) {
-      if (FaceInMesh(mesh.faces[next], numVerts)) {
+      const Face& face = mesh.faces[next];
+      if (!FaceInMesh(face, numVerts)) {
+        ++next;
+        continue;
+      }
+      // A face explicit at every corner adds no weight, so it needs none.
+      if (spec != nullptr && IsExplicit(spec, next, 0) && IsExplicit(spec, next, 1) && IsExplicit(spec, next, 2)) {
+        if (explicitPerVertex.empty()) {
+          explicitPerVertex.resize(numVerts);
+        }
+        for (int corner = 0; corner < 3; ++corner) {
+          explicitPerVertex[face.v[corner]].Note(spec->GetNormal(next, corner));
+        }
+        explicitCorners += 3;
+      } else {
         batch.Add(mesh, next);
       }
       ++next;
@@ -481,13 +503,7 @@ void ComputeVertexNormals(Mesh& mesh, VertexNormalPool& pool, std::vector<Vertex
           if (explicitPerVertex.empty()) {
             explicitPerVertex.resize(numVerts);
           }
-          ExplicitCount& own = explicitPerVertex[face.v[corner]];
-          const Point3 normal = spec->GetNormal(f, corner);
-          if (own.count++ == 0) {
-            own.first = normal;
-          } else if (own.uniform && std::memcmp(&own.first, &normal, sizeof(Point3)) != 0) {
-            own.uniform = false;
-          }
+          explicitPerVertex[face.v[corner]].Note(spec->GetNormal(f, corner));
           ++explicitCorners;
           continue;
         }

@@ -279,6 +279,14 @@ TEST(ComputeVertexNormalsTest, EqualsTheSumsOfCornerAnglesBitForBit) {
     }
     spec.faces.push_back(ids);
   }
+  // Every thirteenth face explicit at all its corners.
+  for (std::size_t f = 0; f < d.faces.size(); f += 13) {
+    for (int c = 0; c < 3; ++c) {
+      spec.faces[f][c] = static_cast<int>(spec.normals.size());
+      spec.normals.emplace_back(float(c), 0.5f, float(f));
+      spec.explicitFlags.push_back(true);
+    }
+  }
   // Vertex 7 explicit at every corner with one normal, vertex 8 too but for one corner.
   spec.normals.emplace_back(0.0f, 0.0f, 2.0f);
   spec.explicitFlags.push_back(true);
