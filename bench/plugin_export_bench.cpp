@@ -1,8 +1,10 @@
 // The plug-in's conversions against the library writing the same data directly, in the same run:
 // the "Export" road of 10,000 keyed nodes that hold target objects (in a second run with a
-// one-triangle mesh on every leaf), the mesh conversion of a host mesh of one million triangles, and
-// the vertex-animated export of 100 frames of a mesh of 100,000 triangles against saving the same
-// qelT file, each with what the conversion allocates. Every run checks that both of its sides write
+// one-triangle mesh on every leaf), the mesh conversion of a host mesh of one million triangles (with
+// smoothing groups, and with a specified normal on every corner; beside it the model importer's and
+// the mesh optimiser's welding of the same mesh), and the vertex-animated export of 100 frames of a
+// mesh of 100,000 triangles against saving the same qelT file (and a frame against one conversion of
+// its mesh), each with what the conversion allocates. Every run checks that both of its sides write
 // the same bytes.
 #include "materialtable.h"
 #include "nyvexport_main.h"
