@@ -317,7 +317,7 @@ int WeldSlot(Mesh& mesh, int slot, const MaterialTable& table, WeldTable& weldTa
   }
   const DWORD numVerts = static_cast<DWORD>(std::max(mesh.getNumVerts(), 0));
   const int numFaces = mesh.getNumFaces();
-  if (numVerts > weldTable.Count() || normals.size() < numVerts) {
+  if (numVerts == 0 || numVerts > weldTable.Count() || normals.size() < numVerts) {
     return 0;
   }
   SlotFilter inSlot(table, slot);

@@ -89,9 +89,9 @@ class VertexNormalSet {
   // The explicit normal of face into normal, when the face specifies one for this vertex.
   bool FindExplicit(int face, Point3& normal) const;
   // Whether every face reads the same normal from this set: one entry and no explicit normals, or
-  // every corner explicit with the same normal (see ComputeVertexNormals). A
-  // corner without smoothing bits has an entry of its own, so a set it shares with other corners
-  // never has one normal.
+  // every corner explicit with the same normal (see ComputeVertexNormals). A corner without
+  // smoothing bits has an entry of its own, so a set it shares with other corners never has one
+  // normal.
   bool HasOneNormal() const {
     return (explicitRange == kNoRange && head.next == VertexNormal::kNone) || explicitRange == kUniform;
   }

@@ -28,7 +28,8 @@ struct WeldNode {
 
 // The first node of one source vertex's list, kept flat per source vertex so that most corners are
 // welded without reading the pool: its position in the pool, its output index, and a key the
-// corner compares with its own (the map vertex, with kCompare set when the list must be walked).
+// corner compares with its own (the map vertex, which stays below kCompare, with kCompare set when
+// the list must be walked).
 struct WeldFirst {
   static constexpr std::uint32_t kCompare = 0x80000000u;
 
