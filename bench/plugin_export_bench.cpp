@@ -1,8 +1,10 @@
 // The plug-in's conversions against the library writing the same data directly, in the same run:
 // the "Export" road of 10,000 keyed nodes that hold target objects (in a second run with a
-// one-triangle mesh on every leaf), the mesh conversion of a host mesh of one million triangles, and
-// the vertex-animated export of 100 frames of a mesh of 100,000 triangles against saving the same
-// qelT file, each with what the conversion allocates. Every run checks that both of its sides write
+// one-triangle mesh on every leaf), the mesh conversion of a host mesh of one million triangles (with
+// smoothing groups, and with a specified normal on every corner; beside it the model importer's and
+// the mesh optimiser's welding of the same mesh), and the vertex-animated export of 100 frames of a
+// mesh of 100,000 triangles against saving the same qelT file (and a frame against one conversion of
+// its mesh), each with what the conversion allocates. Every run checks that both of its sides write
 // the same bytes.
 #include "materialtable.h"
 #include "nyvexport_main.h"
@@ -15,6 +17,7 @@
 #include "diffuse.h"
 #include "fbxanimation.h"
 #include "lightfilefactory.h"
+#include "mesh_peers.h"
 #include "meshrecord.h"
 #include "qelt_reader.h"
 #include "qelsceneapi_oo.h"
@@ -43,6 +46,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -335,8 +339,9 @@ BENCHMARK(BM_ExportHierarchyAgainstDirectWrite)
 constexpr int kGrid = 708;  // 708 x 708 corners, two triangles per cell: 1,000,000 triangles
 
 // A flat grid (so that every welded normal is exactly straight up) with one smoothing group and its
-// uvs on map channel 1.
-hostrt::MeshDescription grid_mesh() {
+// uvs on map channel 1; with specifiedNormals every corner also has an explicit normal, straight up,
+// one per grid corner (what the model loader makes of a file with normals).
+hostrt::MeshDescription grid_mesh(bool specifiedNormals) {
   hostrt::MeshDescription d;
   hostrt::MeshDescription::MapChannel uvs;
   uvs.channel = 1;
@@ -359,7 +364,32 @@ hostrt::MeshDescription grid_mesh() {
     }
   }
   d.maps.push_back(std::move(uvs));
+  if (specifiedNormals) {
+    hostrt::MeshDescription::SpecifiedNormals spec;
+    spec.normals.assign(d.vertices.size(), Point3(0.0f, 0.0f, 1.0f));
+    spec.explicitFlags.assign(d.vertices.size(), true);
+    for (const auto& face : d.faces) spec.faces.push_back({face.v[0], face.v[1], face.v[2]});
+    d.specifiedNormals = std::move(spec);
+  }
   return d;
+}
+
+// The grid as face corners for the peers, with the specified normals when it has them.
+qelbench::CornerMesh grid_corners(const hostrt::MeshDescription& d) {
+  qelbench::CornerMesh corners;
+  for (std::size_t f = 0; f < d.faces.size(); ++f) {
+    for (int k = 0; k < 3; ++k) {
+      const Point3& p = d.vertices[static_cast<std::size_t>(d.faces[f].v[k])];
+      const Point3& uv = d.maps[0].vertices[static_cast<std::size_t>(d.maps[0].faces[f][k])];
+      corners.positions.insert(corners.positions.end(), {p.x, p.y, p.z});
+      corners.uvs.insert(corners.uvs.end(), {uv.x, uv.y});
+      if (d.specifiedNormals) {
+        const Point3& n = d.specifiedNormals->normals[static_cast<std::size_t>(d.specifiedNormals->faces[f][k])];
+        corners.normals.insert(corners.normals.end(), {n.x, n.y, n.z});
+      }
+    }
+  }
+  return corners;
 }
 
 // What the export writes for the grid, built directly: one output vertex per grid corner, numbered
@@ -406,9 +436,20 @@ void write_image(const std::string& path) {
   bitmap->DeleteThis();
 }
 
+// The median of a list of times, in milliseconds.
+double median_ms(const std::vector<double>& seconds) {
+  return 1000.0 * median_ratio(seconds, std::vector<double>(seconds.size(), 1.0));
+}
+
+// state.range(0): 0 for the grid with one smoothing group, 1 for the grid whose every corner has a
+// specified normal. Both sides write to the folder the other benchmarks use (bench_path). The peers
+// run on the same mesh as face corners in the first runs, beside the pairs.
 void BM_ExportMeshAgainstDirectWrite(benchmark::State& state) {
+  // QEL_BENCH_PEER_RUNS=0 leaves the peers out (under an instruction counter, for one).
+  const char* peerRuns = std::getenv("QEL_BENCH_PEER_RUNS");
+  const std::size_t kPeerRuns = peerRuns != nullptr ? std::strtoul(peerRuns, nullptr, 10) : 3;
   Host host;
-  const hostrt::MeshDescription description = grid_mesh();
+  const hostrt::MeshDescription description = grid_mesh(state.range(0) != 0);
   INode* node = hostrt::CreateNode(L"Grid");
   auto* tri = dynamic_cast<TriObject*>(hostrt::SetNodeObject(node, hostrt::MakeEditableMesh(description)));
   // The material's bitmap reads map channel 1, so the export writes the uvs too.
@@ -421,10 +462,15 @@ void BM_ExportMeshAgainstDirectWrite(benchmark::State& state) {
   // The direct side writes the material the export makes of the host material.
   const std::unique_ptr<qel::TriangleObject> object =
       grid_object(description, CreateMaterialTable(tri->GetMesh(), node, 0)->Record(0)->material);
+  qelbench::MeshPeers peers(grid_corners(description));
   const std::shared_ptr<Qel::Options> options = host.options();
-  const std::string exported = host.dir.file("mesh.nyv");
-  const std::string direct = host.dir.file("direct.nyv");
+  const std::string exported = qelbench::bench_path("qel_bench_mesh_export", ".nyv");
+  const std::string direct = qelbench::bench_path("qel_bench_mesh_direct", ".nyv");
   long long export_peak = 0;
+  std::vector<double> assimp_join;
+  std::vector<double> assimp_smooth_join;
+  std::vector<double> meshopt_remap;
+  std::size_t peer_vertices[3] = {};
   // One exporter for every run, as one export converts mesh after mesh: the first run is its first
   // mesh (first_ms), which also pays for the pages of the working memory; the later ones find it.
   SceneExporter exporter(GetCOREInterface(), hostrt::SceneRoot(), options, {});
@@ -452,7 +498,13 @@ void BM_ExportMeshAgainstDirectWrite(benchmark::State& state) {
           qel::qelSceneapi_oo scene(&sink);
           scene.add(*object);
         }
-        return seconds_since(start);
+        const double seconds = seconds_since(start);
+        if (meshopt_remap.size() < kPeerRuns) {
+          meshopt_remap.push_back(peers.meshoptimizer(&peer_vertices[0]));
+          assimp_join.push_back(peers.assimp(false, &peer_vertices[1]));
+          assimp_smooth_join.push_back(peers.assimp(true, &peer_vertices[2]));
+        }
+        return seconds;
       });
   totals.report(state);
   if (!totals.measured.empty() && !totals.direct.empty()) {
@@ -461,6 +513,20 @@ void BM_ExportMeshAgainstDirectWrite(benchmark::State& state) {
     const std::vector<double> first(totals.direct.size(), first_seconds);
     state.counters["first_ms"] = 1000.0 * first_seconds;
     state.counters["first_ratio_to_direct"] = median_ratio(first, totals.direct);
+    // The peers against the conversion's median (the exporter's later runs, which find their memory).
+    const std::vector<double> later(totals.measured.begin() + 1, totals.measured.end());
+    const double export_ms = median_ms(later.empty() ? totals.measured : later);
+    state.counters["export_ms"] = export_ms;
+    if (!meshopt_remap.empty()) {
+      state.counters["meshopt_remap_ms"] = median_ms(meshopt_remap);
+      state.counters["assimp_join_ms"] = median_ms(assimp_join);
+      state.counters["assimp_smooth_join_ms"] = median_ms(assimp_smooth_join);
+      state.counters["export_to_meshopt"] = export_ms / median_ms(meshopt_remap);
+      state.counters["export_to_assimp_join"] = export_ms / median_ms(assimp_join);
+      state.counters["export_to_assimp_smooth_join"] = export_ms / median_ms(assimp_smooth_join);
+      state.counters["meshopt_vertices"] = static_cast<double>(peer_vertices[0]);
+      state.counters["assimp_vertices"] = static_cast<double>(peer_vertices[2]);
+    }
   }
   state.counters["arrays_MB"] = output_array_bytes(*object) / 1e6;
   state.counters["export_peak_MB"] = static_cast<double>(export_peak) / 1e6;
@@ -469,8 +535,16 @@ void BM_ExportMeshAgainstDirectWrite(benchmark::State& state) {
   state.counters["direct_MB"] = static_cast<double>(file_size(direct)) / 1e6;
   const std::string difference = compare_files(exported, direct);
   if (!difference.empty()) state.SkipWithError(difference.c_str());
+  std::remove(exported.c_str());
+  std::remove(direct.c_str());
 }
-BENCHMARK(BM_ExportMeshAgainstDirectWrite)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(9);
+BENCHMARK(BM_ExportMeshAgainstDirectWrite)
+    ->ArgName("specified_normals")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(9);
 
 // --- The vertex-animated export of a mesh of 100,000 triangles over 100 frames ---
 
@@ -712,6 +786,24 @@ void BM_ExportDeformableAgainstQelTSave(benchmark::State& state) {
   state.counters["peak_to_arrays"] = static_cast<double>(export_peak) / mesh->array_bytes();
   state.counters["direct_peak_KB"] = static_cast<double>(direct_peak) / 1e3;
   std::remove(scene.c_str());
+  // What a frame may cost: one conversion of the frame's mesh by ExportMesh, without its write (the
+  // median of the later of ten runs of one exporter), plus the frame's share of the direct save.
+  INode* frame = hostrt::CreateNode(L"Frame");
+  hostrt::SetNodeObject(frame, hostrt::MakeEditableMesh(wave_mesh(0)));
+  SceneExporter converter(GetCOREInterface(), hostrt::SceneRoot(), options, {});
+  std::vector<double> conversions;
+  for (int run = 0; run < 10; ++run) {
+    const auto start = std::chrono::steady_clock::now();
+    converter.ExportMesh(frame);
+    if (run > 0) conversions.push_back(seconds_since(start));
+  }
+  const double conversion_ms = median_ms(conversions);
+  const double frame_ms = median_ms(totals.measured) / kFrames;
+  const double budget_ms = conversion_ms + median_ms(totals.direct) / kFrames;
+  state.counters["frame_ms"] = frame_ms;
+  state.counters["frame_conversion_ms"] = conversion_ms;
+  state.counters["frame_budget_ms"] = budget_ms;
+  state.counters["frame_to_budget"] = frame_ms / budget_ms;
 }
 BENCHMARK(BM_ExportDeformableAgainstQelTSave)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 

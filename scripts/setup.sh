@@ -2,7 +2,7 @@
 # Installs the Debian packages the build and the tests need, and the locale the tests use.
 set -eu
 
-packages="cmake ninja-build g++ clang-14 libclang-rt-14-dev pkg-config libgtest-dev libgmock-dev libbenchmark-dev libtinyxml2-dev nlohmann-json3-dev libpng-dev libstb-dev libassimp-dev assimp-testmodels python3 locales"
+packages="cmake ninja-build g++ clang-14 libclang-rt-14-dev pkg-config libgtest-dev libgmock-dev libbenchmark-dev libtinyxml2-dev nlohmann-json3-dev libpng-dev libstb-dev libassimp-dev libmeshoptimizer-dev assimp-testmodels python3 locales"
 missing=""
 for p in $packages; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

@@ -114,13 +114,19 @@ class SlotUvs {
   // The map face of face f, or null when the channel has no face f.
   const TVFace* MapFace(int f) const { return f < faceCount ? &faces[f] : nullptr; }
 
-  // The map vertex of corner k of a map face from MapFace; the vertex count stands for the origin.
-  DWORD MapVertex(const TVFace* face, int k) const {
-    const DWORD t = face != nullptr ? face->t[k] : vertCount;
-    return t < vertCount ? t : vertCount;
+  // The map vertices of the three corners of a map face from MapFace; the vertex count stands for
+  // the origin (for no map face, or a map vertex outside the channel).
+  void MapVertices(const TVFace* face, DWORD out[3]) const {
+    if (face == nullptr) {
+      out[0] = out[1] = out[2] = vertCount;
+      return;
+    }
+    for (int k = 0; k < 3; ++k) {
+      out[k] = std::min(face->t[k], vertCount);
+    }
   }
 
-  // u and v of a map vertex from MapVertex.
+  // u and v of a map vertex from MapVertices.
   void Transform(DWORD t, WeldNode& node) const {
     const Point3 uv = transform.Point(t < vertCount ? verts[t] : UVVert(0.0f, 0.0f, 0.0f));
     node.u = uv.x;
@@ -135,62 +141,90 @@ class SlotUvs {
   int faceCount = 0;
 };
 
+#if defined(__GNUC__)
+#define NYV_NOINLINE __attribute__((noinline))
+#elif defined(_MSC_VER)
+#define NYV_NOINLINE __declspec(noinline)
+#else
+#define NYV_NOINLINE
+#endif
+
 bool SameBits(const Point3& a, const Point3& b) { return std::memcmp(&a, &b, sizeof(Point3)) == 0; }
 
-// The arrays with their storage kept and their contents gone.
-SlotArrays Emptied(SlotArrays&& arrays) {
-  SlotArrays out = std::move(arrays);
-  out.vertices.clear();
-  out.normals.clear();
-  out.uvs.clear();
-  out.triangles.clear();
-  return out;
+// The normal a face corner of source vertex v takes: its face's explicit normal for v when there
+// is one; else, for a face without smoothing bits (faceted), the face's own unit normal; else the
+// smoothing normal of the face's bits.
+Point3 CornerNormal(const Mesh& mesh, const VertexNormalSet& set, int f, DWORD smooth) {
+  if (smooth != 0) {
+    return set.GetNormal(f, smooth);
+  }
+  Point3 normal;
+  if (set.FindExplicit(f, normal)) {
+    return normal;
+  }
+  const Face& face = mesh.faces[f];
+  const Point3& p0 = mesh.verts[face.v[0]];
+  const Point3& p1 = mesh.verts[face.v[1]];
+  const Point3& p2 = mesh.verts[face.v[2]];
+  return UnitVector(CrossProd(p1 - p0, p2 - p1));
 }
 
-// The corner loop of one slot, compiled once with and once without texture coordinates.
+// The corner loop of one slot, compiled once with and once without texture coordinates. The
+// output arrays are sized before the loop and written through pointers; the vertex arrays grow only
+// when the vertices outnumber the estimate.
 class SlotWelder {
  public:
   SlotWelder(Mesh& mesh, const std::vector<VertexNormalSet>& normals, WeldTable& weldTable, const SlotUvs& uvs,
              const PartTransform& transform, SlotArrays& out)
       : mesh(mesh), normals(normals), weldTable(weldTable), uvs(uvs), transform(transform), out(out) {}
 
-  // Welds every face of the slot into out; returns the number of output vertices.
+  // Welds every face of the slot into out, whose triangles must hold three per face of the slot
+  // and whose vertex arrays (uvs only with kUvs) must hold vertices; returns the number of output
+  // vertices and leaves the arrays at their final sizes.
   template <bool kUvs>
-  int Run(SlotFilter& inSlot, DWORD numVerts) {
+  int Run(SlotFilter& inSlot, DWORD numVerts, std::size_t vertices, std::size_t maxVertices) {
+    capacity = vertices;
+    limit = maxVertices;
+    Point(kUvs);
     const int numFaces = mesh.getNumFaces();
-    std::vector<int>& triangles = out.triangles;
+    const Face* const faces = mesh.faces;
+    // The table's records are sized for the mesh when the part starts and never move.
+    const WeldFirst* const firsts = &weldTable.First(0);
+    int* const triangles = out.triangles.data();
+    int* corner = triangles;
     for (int f = 0; f < numFaces; ++f) {
-      const Face& face = mesh.faces[f];
+      const Face& face = faces[f];
       if (!inSlot.Contains(face) || !InMesh(face, numVerts)) {
         continue;
       }
-      const TVFace* mapFace = kUvs ? uvs.MapFace(f) : nullptr;
+      DWORD mapVertices[3] = {0, 0, 0};
+      if (kUvs) {
+        uvs.MapVertices(uvs.MapFace(f), mapVertices);
+      }
       for (int k = 0; k < 3; ++k) {
         const DWORD v = face.v[k];
-        const VertexNormalSet& set = normals[v];
-        const DWORD mapVertex = kUvs ? uvs.MapVertex(mapFace, k) : 0;
-        // Most corners reuse the first node of their vertex, made from the same normal entry and
-        // the same map vertex; the others walk the list. Every node of a vertex with one normal
-        // was made from that normal, so its normal need not be compared.
-        const std::int32_t head = weldTable.Head(v);
-        if (head != WeldNode::kNone) {
-          const WeldNode& node = weldTable.Node(head);
-          if ((!kUvs || node.mapVertex == mapVertex) &&
-              (set.HasOneNormal() || SameBits(node.normal, set.GetNormal(f, face.smGroup)))) {
-            triangles.push_back(node.index);
-            continue;
-          }
-        }
-        triangles.push_back(Walk<kUvs>(v, set.GetNormal(f, face.smGroup), mapVertex));
+        // Most corners reuse the first node of their vertex: its key is the corner's map vertex
+        // when every corner of the vertex reads one normal. The others walk the list.
+        const WeldFirst& first = firsts[v];
+        corner[k] = first.key == mapVertices[k] ? first.index : Walk<kUvs>(v, f, face.smGroup, mapVertices[k]);
       }
+      corner += 3;
     }
+    const auto count = static_cast<std::size_t>(counter);
+    out.triangles.resize(static_cast<std::size_t>(corner - triangles));
+    out.vertices.resize(3 * count);
+    out.normals.resize(3 * count);
+    out.uvs.resize(kUvs ? 2 * count : 0);
     return counter;
   }
 
  private:
-  // The index of the node of v that the corner matches, made and appended when none does.
+  // The index of the node of v that the corner matches, made and appended when none does. Kept
+  // out of the corner loop, which it would otherwise crowd.
   template <bool kUvs>
-  int Walk(DWORD v, const Point3& normal, DWORD mapVertex) {
+  NYV_NOINLINE int Walk(DWORD v, int f, DWORD smooth, DWORD mapVertex) {
+    const VertexNormalSet& set = normals[v];
+    const Point3 normal = CornerNormal(mesh, set, f, smooth);
     // The corner's u and v are made only when a node of another map vertex needs comparing, or
     // when the corner becomes a node.
     WeldNode corner;
@@ -219,15 +253,44 @@ class SlotWelder {
       uvs.Transform(mapVertex, corner);
     }
     corner.index = counter++;
-    weldTable.Link(v, tail, corner);
+    // Every node of a vertex with one normal was made from that normal, so a corner of the same map
+    // vertex reuses the first without comparing normals.
+    weldTable.Link(v, tail, corner, set.HasOneNormal() ? mapVertex : (mapVertex | WeldFirst::kCompare));
+    const auto i = static_cast<std::size_t>(corner.index);
+    if (i == capacity) {
+      Grow(kUvs);
+    }
     const Point3 p = transform.Point(mesh.verts[v]);
     const Point3 n = transform.Normal(normal);
-    out.vertices.insert(out.vertices.end(), {p.x, p.y, p.z});
-    out.normals.insert(out.normals.end(), {n.x, n.y, n.z});
+    float* const position = positions + 3 * i;
+    position[0] = p.x;
+    position[1] = p.y;
+    position[2] = p.z;
+    float* const direction = directions + 3 * i;
+    direction[0] = n.x;
+    direction[1] = n.y;
+    direction[2] = n.z;
     if (kUvs) {
-      out.uvs.insert(out.uvs.end(), {corner.u, corner.v});
+      coordinates[2 * i] = corner.u;
+      coordinates[2 * i + 1] = corner.v;
     }
     return corner.index;
+  }
+
+  // Doubles the vertex arrays (up to the slot's bound of one vertex per corner).
+  void Grow(bool withUvs) {
+    capacity = std::min(std::max<std::size_t>(2 * capacity, 1024), limit);
+    Point(withUvs);
+  }
+
+  // Sizes the vertex arrays for capacity vertices and points at them.
+  void Point(bool withUvs) {
+    out.vertices.resize(3 * capacity);
+    out.normals.resize(3 * capacity);
+    out.uvs.resize(withUvs ? 2 * capacity : 0);
+    positions = out.vertices.data();
+    directions = out.normals.data();
+    coordinates = out.uvs.data();
   }
 
   Mesh& mesh;
@@ -237,6 +300,11 @@ class SlotWelder {
   const PartTransform& transform;
   SlotArrays& out;
   int counter = 0;
+  std::size_t capacity = 0;
+  std::size_t limit = 0;
+  float* positions = nullptr;
+  float* directions = nullptr;
+  float* coordinates = nullptr;
 };
 
 }  // namespace
@@ -249,7 +317,7 @@ int WeldSlot(Mesh& mesh, int slot, const MaterialTable& table, WeldTable& weldTa
   }
   const DWORD numVerts = static_cast<DWORD>(std::max(mesh.getNumVerts(), 0));
   const int numFaces = mesh.getNumFaces();
-  if (numVerts > weldTable.Count() || normals.size() < numVerts) {
+  if (numVerts == 0 || numVerts > weldTable.Count() || normals.size() < numVerts) {
     return 0;
   }
   SlotFilter inSlot(table, slot);
@@ -268,22 +336,19 @@ int WeldSlot(Mesh& mesh, int slot, const MaterialTable& table, WeldTable& weldTa
   const SlotUvs uvs(mesh, table.Record(static_cast<std::uint32_t>(slot)));
   const bool withUvs = uvs.Present();
   // At most one output vertex per corner; most meshes weld to about one per source vertex. The
-  // arrays are built here and handed over whole.
+  // arrays are built in the storage's vectors, whose sizes carry over from the last part so that
+  // sizing them again writes nothing, and handed over whole.
   const std::size_t expectedVerts = std::min<std::size_t>(numVerts, 3 * slotFaces);
   SlotArrays out;
   if (storage != nullptr) {
-    out = Emptied(std::move(*storage));
+    out = std::move(*storage);
   }
   const PartTransform transform(tm);
-  out.triangles.reserve(3 * slotFaces);
-  out.vertices.reserve(3 * expectedVerts);
-  out.normals.reserve(3 * expectedVerts);
-  if (withUvs) {
-    out.uvs.reserve(2 * expectedVerts);
-  }
+  out.triangles.resize(3 * slotFaces);
   weldTable.Reserve(expectedVerts);
   SlotWelder welder(mesh, normals, weldTable, uvs, transform, out);
-  const int counter = withUvs ? welder.Run<true>(inSlot, numVerts) : welder.Run<false>(inSlot, numVerts);
+  const int counter = withUvs ? welder.Run<true>(inSlot, numVerts, expectedVerts, 3 * slotFaces)
+                              : welder.Run<false>(inSlot, numVerts, expectedVerts, 3 * slotFaces);
   if (counter == 0) {
     // Every face lay outside the mesh: the target stays as it was, the storage keeps its arrays.
     if (storage != nullptr) {

@@ -388,18 +388,28 @@ void VertexNormalSet::SetExplicitNormal(const Point3& normal, int face) {
   ++range.count;
 }
 
-Point3 VertexNormalSet::FindNormal(int face, DWORD smooth) const {
-  if (explicitRange != kNoRange) {
-    const ExplicitRange& range = pool->explicitRanges[explicitRange];
-    const auto begin = pool->explicitNormals.begin() + range.first;
-    const auto end = begin + range.count;
-    const auto found =
-        std::lower_bound(begin, end, face, [](const ExplicitNormal& e, int f) { return e.face < f; });
-    if (found != end && found->face == face) {
-      return found->normal;
-    }
+bool VertexNormalSet::FindExplicit(int face, Point3& normal) const {
+  if (explicitRange == kNoRange) {
+    return false;
   }
-  return head.GetNormal(smooth, *pool);
+  if (explicitRange == kUniform) {
+    normal = head.normal;
+    return true;
+  }
+  const ExplicitRange& range = pool->explicitRanges[explicitRange];
+  const auto begin = pool->explicitNormals.begin() + range.first;
+  const auto end = begin + range.count;
+  const auto found = std::lower_bound(begin, end, face, [](const ExplicitNormal& e, int f) { return e.face < f; });
+  if (found == end || found->face != face) {
+    return false;
+  }
+  normal = found->normal;
+  return true;
+}
+
+Point3 VertexNormalSet::FindNormal(int face, DWORD smooth) const {
+  Point3 normal;
+  return FindExplicit(face, normal) ? normal : head.GetNormal(smooth, *pool);
 }
 
 float CornerAngle(const Mesh& mesh, int face, int corner) {
@@ -420,6 +430,26 @@ float CornerAngle(const Mesh& mesh, int face, int corner) {
   return AngleOfUnits(DotProd(e1, e2));
 }
 
+namespace {
+
+// What the first pass learns of one vertex's explicit corners: how many, the first one's normal, and
+// whether every later one has the same bits.
+struct ExplicitCount {
+  std::uint32_t count = 0;
+  bool uniform = true;
+  Point3 first;
+
+  void Note(const Point3& normal) {
+    if (count++ == 0) {
+      first = normal;
+    } else if (uniform && std::memcmp(&first, &normal, sizeof(Point3)) != 0) {
+      uniform = false;
+    }
+  }
+};
+
+}  // namespace
+
 void ComputeVertexNormals(Mesh& mesh, VertexNormalPool& pool, std::vector<VertexNormalSet>& sets) {
   pool.entries.clear();
   pool.explicitNormals.clear();
@@ -429,26 +459,51 @@ void ComputeVertexNormals(Mesh& mesh, VertexNormalPool& pool, std::vector<Vertex
   const DWORD numVerts = static_cast<DWORD>(std::max(mesh.getNumVerts(), 0));
   sets.assign(numVerts, VertexNormalSet(pool));
   // Explicit corners per vertex, counted in the first pass and placed in the second.
-  std::vector<std::uint32_t> explicitPerVertex;
+  std::vector<ExplicitCount> explicitPerVertex;
   std::size_t explicitCorners = 0;
   CornerWeights batch;
   for (int next = 0; next < numFaces || batch.Count() > 0;) {
     while (next < numFaces && !batch.Full()) {
-      if (FaceInMesh(mesh.faces[next], numVerts)) {
+      const Face& face = mesh.faces[next];
+      if (!FaceInMesh(face, numVerts)) {
+        ++next;
+        continue;
+      }
+      // A face explicit at every corner adds no weight, so it needs none.
+      if (spec != nullptr && IsExplicit(spec, next, 0) && IsExplicit(spec, next, 1) && IsExplicit(spec, next, 2)) {
+        if (explicitPerVertex.empty()) {
+          explicitPerVertex.resize(numVerts);
+        }
+        for (int corner = 0; corner < 3; ++corner) {
+          explicitPerVertex[face.v[corner]].Note(spec->GetNormal(next, corner));
+        }
+        explicitCorners += 3;
+      } else {
         batch.Add(mesh, next);
       }
       ++next;
     }
     batch.Resolve(mesh, spec);
-    const bool anyExplicit = batch.AnyExplicit();
+    if (!batch.AnyExplicit()) {
+      // The common batch: every corner adds its weight.
+      for (int i = 0; i < batch.Count(); ++i) {
+        const Face& face = mesh.faces[batch.FaceIndex(i)];
+        for (int corner = 0; corner < 3; ++corner) {
+          sets[face.v[corner]].AddNormal(batch.Weighted(i, corner), face.smGroup);
+        }
+      }
+      batch.Restart();
+      continue;
+    }
     for (int i = 0; i < batch.Count(); ++i) {
-      const Face& face = mesh.faces[batch.FaceIndex(i)];
+      const int f = batch.FaceIndex(i);
+      const Face& face = mesh.faces[f];
       for (int corner = 0; corner < 3; ++corner) {
-        if (anyExplicit && batch.Explicit(i, corner)) {
+        if (batch.Explicit(i, corner)) {
           if (explicitPerVertex.empty()) {
             explicitPerVertex.resize(numVerts);
           }
-          ++explicitPerVertex[face.v[corner]];
+          explicitPerVertex[face.v[corner]].Note(spec->GetNormal(f, corner));
           ++explicitCorners;
           continue;
         }
@@ -458,28 +513,37 @@ void ComputeVertexNormals(Mesh& mesh, VertexNormalPool& pool, std::vector<Vertex
     batch.Restart();
   }
   if (explicitCorners != 0) {
-    // Group the explicit normals by vertex, each vertex's in face order; a later corner of the same
-    // face and vertex replaces the earlier one.
+    // A vertex whose corners are all explicit with one normal gives every face that normal, which
+    // the set keeps once. The others' explicit normals are grouped by vertex, each vertex's in face
+    // order; a later corner of the same face and vertex replaces the earlier one.
     std::uint32_t first = 0;
+    std::size_t listed = 0;
     for (DWORD v = 0; v < numVerts; ++v) {
-      if (explicitPerVertex[v] != 0) {
-        sets[v].explicitRange = static_cast<std::uint32_t>(pool.explicitRanges.size());
-        pool.explicitRanges.push_back(ExplicitRange{first, 0});
-        first += explicitPerVertex[v];
+      const ExplicitCount& own = explicitPerVertex[v];
+      if (own.count == 0) {
+        continue;
       }
+      if (own.uniform && !sets[v].head.init) {
+        sets[v].explicitRange = VertexNormalSet::kUniform;
+        continue;
+      }
+      sets[v].explicitRange = static_cast<std::uint32_t>(pool.explicitRanges.size());
+      pool.explicitRanges.push_back(ExplicitRange{first, 0});
+      first += own.count;
+      listed += own.count;
     }
-    explicitPerVertex = std::vector<std::uint32_t>();
-    pool.explicitNormals.resize(explicitCorners);
-    for (int f = 0; f < numFaces; ++f) {
+    pool.explicitNormals.resize(listed);
+    for (int f = 0; listed != 0 && f < numFaces; ++f) {
       const Face& face = mesh.faces[f];
       if (!FaceInMesh(face, numVerts)) {
         continue;
       }
       for (int corner = 0; corner < 3; ++corner) {
-        if (!IsExplicit(spec, f, corner)) {
+        const std::uint32_t at = sets[face.v[corner]].explicitRange;
+        if (at == VertexNormalSet::kUniform || at == VertexNormalSet::kNoRange || !IsExplicit(spec, f, corner)) {
           continue;
         }
-        ExplicitRange& range = pool.explicitRanges[sets[face.v[corner]].explicitRange];
+        ExplicitRange& range = pool.explicitRanges[at];
         ExplicitNormal* own = pool.explicitNormals.data() + range.first;
         if (range.count == 0 || own[range.count - 1].face != f) {
           ++range.count;
@@ -490,5 +554,12 @@ void ComputeVertexNormals(Mesh& mesh, VertexNormalPool& pool, std::vector<Vertex
   }
   for (VertexNormalSet& set : sets) {
     set.Normalize();
+  }
+  // The one explicit normal of a uniform vertex, as stored, in its head, which holds no smoothing
+  // normal.
+  for (DWORD v = 0; v < numVerts && explicitCorners != 0; ++v) {
+    if (sets[v].explicitRange == VertexNormalSet::kUniform) {
+      sets[v].head.normal = explicitPerVertex[v].first;
+    }
   }
 }

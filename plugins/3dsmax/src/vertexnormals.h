@@ -86,8 +86,15 @@ class VertexNormalSet {
   }
   // Stores the explicit normal of face, replacing an earlier one of the same face.
   void SetExplicitNormal(const Point3& normal, int face);
-  // Whether every face reads the same normal from this set: one entry and no explicit normals.
-  bool HasOneNormal() const { return explicitRange == kNoRange && head.next == VertexNormal::kNone; }
+  // The explicit normal of face into normal, when the face specifies one for this vertex.
+  bool FindExplicit(int face, Point3& normal) const;
+  // Whether every face reads the same normal from this set: one entry and no explicit normals, or
+  // every corner explicit with the same normal (see ComputeVertexNormals). A corner without
+  // smoothing bits has an entry of its own, so a set it shares with other corners never has one
+  // normal.
+  bool HasOneNormal() const {
+    return (explicitRange == kNoRange && head.next == VertexNormal::kNone) || explicitRange == kUniform;
+  }
   // The explicit normal of face when there is one, else the smoothing normal for the bits.
   Point3 GetNormal(int face, DWORD smooth) const {
     if (explicitRange == kNoRange && ((head.smooth & smooth) != 0 || head.next == VertexNormal::kNone)) {
@@ -101,9 +108,12 @@ class VertexNormalSet {
  private:
   friend void ComputeVertexNormals(Mesh& mesh, VertexNormalPool& pool, std::vector<VertexNormalSet>& sets);
   static constexpr std::uint32_t kNoRange = 0xFFFFFFFFu;
+  // Every corner of the vertex is explicit with one normal, which the head holds in place of a
+  // smoothing normal; only ComputeVertexNormals makes such a set.
+  static constexpr std::uint32_t kUniform = 0xFFFFFFFEu;
   Point3 FindNormal(int face, DWORD smooth) const;
 
-  // This vertex's entry in pool->explicitRanges, or kNoRange.
+  // This vertex's entry in pool->explicitRanges, kNoRange, or kUniform.
   std::uint32_t explicitRange = kNoRange;
   VertexNormalPool* pool;
 };

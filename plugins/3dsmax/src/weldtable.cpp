@@ -8,7 +8,7 @@ WeldTable::WeldTable(std::uint32_t count) { Reset(count); }
 
 void WeldTable::Reset(std::uint32_t newCount) {
   count = newCount;
-  heads.assign(count, WeldNode::kNone);
+  firsts.assign(count, WeldFirst());
   nodes.clear();
   used.clear();
   // Emptying a few lists one by one beats resetting every head; beyond an eighth, the reset wins.
@@ -17,7 +17,7 @@ void WeldTable::Reset(std::uint32_t newCount) {
 }
 
 void WeldTable::Append(std::uint32_t i, const WeldNode& node) {
-  std::int32_t tail = heads[i];
+  std::int32_t tail = Head(i);
   if (tail != WeldNode::kNone) {
     while (nodes[static_cast<std::size_t>(tail)].next != WeldNode::kNone) {
       tail = nodes[static_cast<std::size_t>(tail)].next;
@@ -28,10 +28,10 @@ void WeldTable::Append(std::uint32_t i, const WeldNode& node) {
 
 void WeldTable::Clear() {
   if (clearAll) {
-    std::fill(heads.begin(), heads.end(), WeldNode::kNone);
+    std::fill(firsts.begin(), firsts.end(), WeldFirst());
   } else {
     for (const std::uint32_t i : used) {
-      heads[i] = WeldNode::kNone;
+      firsts[i] = WeldFirst();
     }
   }
   used.clear();

@@ -26,6 +26,18 @@ struct WeldNode {
   std::uint32_t mapVertex = 0;
 };
 
+// The first node of one source vertex's list, kept flat per source vertex so that most corners are
+// welded without reading the pool: its position in the pool, its output index, and a key the
+// corner compares with its own (the map vertex, which stays below kCompare, with kCompare set when
+// the list must be walked).
+struct WeldFirst {
+  static constexpr std::uint32_t kCompare = 0x80000000u;
+
+  std::int32_t position = WeldNode::kNone;
+  std::int32_t index = -1;
+  std::uint32_t key = kCompare;  // an empty list never matches
+};
+
 // One list of WeldNodes per source vertex. The table keeps all nodes in one pool, in the order
 // they were appended, so a part costs no allocation per node.
 class WeldTable {
@@ -37,7 +49,7 @@ class WeldTable {
   std::uint32_t Count() const { return count; }
   // The first node of source vertex i's list, or null while it is empty; i must be below Count().
   // Valid until the next Append or Clear.
-  WeldNode* Bucket(std::uint32_t i) { return heads[i] == WeldNode::kNone ? nullptr : &nodes[heads[i]]; }
+  WeldNode* Bucket(std::uint32_t i) { return Head(i) == WeldNode::kNone ? nullptr : &nodes[Head(i)]; }
   // The node after node in its list, or null; valid until the next Append or Clear.
   WeldNode* Next(const WeldNode& node) { return node.next == WeldNode::kNone ? nullptr : &nodes[node.next]; }
   // Appends node at the end of list i.
@@ -50,16 +62,18 @@ class WeldTable {
   // Makes room for count nodes, so that filling a part moves nothing.
   void Reserve(std::size_t count) { nodes.reserve(count); }
 
-  // For the welding loop: the pool position of list i's first node (or WeldNode::kNone), the node
-  // at a position, and appending after the node at position tail (kNone: as list i's head).
-  std::int32_t Head(std::uint32_t i) const { return heads[i]; }
+  // For the welding loop: the record of list i's first node, the pool position of that node (or
+  // WeldNode::kNone), the node at a position, and appending after the node at position tail
+  // (kNone: as list i's head, whose record then takes key).
+  const WeldFirst& First(std::uint32_t i) const { return firsts[i]; }
+  std::int32_t Head(std::uint32_t i) const { return firsts[i].position; }
   const WeldNode& Node(std::int32_t position) const { return nodes[static_cast<std::size_t>(position)]; }
-  std::int32_t Link(std::uint32_t i, std::int32_t tail, const WeldNode& node) {
+  std::int32_t Link(std::uint32_t i, std::int32_t tail, const WeldNode& node, std::uint32_t key = WeldFirst::kCompare) {
     const auto position = static_cast<std::int32_t>(nodes.size());
     nodes.push_back(node);
     nodes.back().next = WeldNode::kNone;
     if (tail == WeldNode::kNone) {
-      heads[i] = position;
+      firsts[i] = WeldFirst{position, node.index, key};
       NoteHead(i);
     } else {
       nodes[static_cast<std::size_t>(tail)].next = position;
@@ -78,7 +92,7 @@ class WeldTable {
   }
 
   std::uint32_t count = 0;
-  std::vector<std::int32_t> heads;
+  std::vector<WeldFirst> firsts;
   std::vector<WeldNode> nodes;
   std::vector<std::uint32_t> used;
   bool clearAll = false;

@@ -279,6 +279,28 @@ TEST(ComputeVertexNormalsTest, EqualsTheSumsOfCornerAnglesBitForBit) {
     }
     spec.faces.push_back(ids);
   }
+  // Every thirteenth face explicit at all its corners.
+  for (std::size_t f = 0; f < d.faces.size(); f += 13) {
+    for (int c = 0; c < 3; ++c) {
+      spec.faces[f][c] = static_cast<int>(spec.normals.size());
+      spec.normals.emplace_back(float(c), 0.5f, float(f));
+      spec.explicitFlags.push_back(true);
+    }
+  }
+  // Vertex 7 explicit at every corner with one normal, vertex 8 too but for one corner.
+  spec.normals.emplace_back(0.0f, 0.0f, 2.0f);
+  spec.explicitFlags.push_back(true);
+  bool leftOne = false;
+  for (std::size_t f = 0; f < d.faces.size(); ++f) {
+    for (int c = 0; c < 3; ++c) {
+      const int v = d.faces[f].v[c];
+      if (v == 7 || (v == 8 && leftOne)) spec.faces[f][c] = static_cast<int>(spec.normals.size()) - 1;
+      if (v == 8 && !leftOne) {
+        spec.faces[f][c] = -1;
+        leftOne = true;
+      }
+    }
+  }
   d.specifiedNormals = spec;
   Mesh mesh;
   hostrt::BuildMesh(d, mesh);
@@ -310,6 +332,124 @@ TEST(ComputeVertexNormalsTest, EqualsTheSumsOfCornerAnglesBitForBit) {
       for (const DWORD s : bits) {
         EXPECT_TRUE(SameBits(normals[v].GetNormal(f, s), expected[v].GetNormal(f, s))) << f << " " << c << " " << s;
       }
+    }
+  }
+}
+
+// The welding rules applied one corner at a time: every corner walks its vertex's whole list.
+struct ReferencePart {
+  std::vector<float> vertices, normals, uvs;
+  std::vector<int> triangles;
+};
+
+ReferencePart WeldOneCornerAtATime(Mesh& mesh, int slot, const MaterialTable& table,
+                                   const std::vector<VertexNormalSet>& sets, const Matrix3& tm, int channel) {
+  struct Made {
+    Point3 normal;
+    float u, v;
+    int index;
+  };
+  std::vector<std::vector<Made>> lists(static_cast<std::size_t>(mesh.getNumVerts()));
+  ReferencePart part;
+  const UVVert* uvVerts = channel >= 0 ? mesh.mapVerts(channel) : nullptr;
+  const TVFace* uvFaces = channel >= 0 ? mesh.mapFaces(channel) : nullptr;
+  for (int f = 0; f < mesh.getNumFaces(); ++f) {
+    const Face& face = mesh.faces[f];
+    if (table.SlotOfMatId(face.getMatID() % table.SlotCount()) != slot) continue;
+    for (int k = 0; k < 3; ++k) {
+      const DWORD v = face.v[k];
+      const Point3 normal = sets[v].GetNormal(f, face.smGroup);
+      const Point3 uv = uvVerts != nullptr ? uvVerts[uvFaces[f].t[k]] * table.Record(slot)->uvTransform : Point3();
+      int index = -1;
+      for (const Made& made : lists[v]) {
+        if (NearZero((made.normal - normal).LengthSquared()) &&
+            (uvVerts == nullptr || (NearZero(made.u - uv.x) && NearZero(made.v - uv.y)))) {
+          index = made.index;
+          break;
+        }
+      }
+      if (index < 0) {
+        index = static_cast<int>(part.vertices.size() / 3);
+        lists[v].push_back({normal, uv.x, uv.y, index});
+        const Point3 p = mesh.verts[v] * tm;
+        const Point3 n = Normalize(VectorTransform(tm, normal));
+        part.vertices.insert(part.vertices.end(), {p.x, p.y, p.z});
+        part.normals.insert(part.normals.end(), {n.x, n.y, n.z});
+        if (uvVerts != nullptr) part.uvs.insert(part.uvs.end(), {uv.x, uv.y});
+      }
+      part.triangles.push_back(index);
+    }
+  }
+  return part;
+}
+
+TEST(WeldSlotTest, EqualsTheRulesAppliedOneCornerAtATimeBitForBit) {
+  // Random faces over few vertices in two slots: shared and disjoint smoothing bits, explicit
+  // normals (some a hair apart), map vertices of equal and of nearly equal uvs, all welded by one
+  // table part after part, with and without texture coordinates.
+  std::mt19937 random(11);
+  MeshDescription d;
+  for (int i = 0; i < 30; ++i) {
+    d.vertices.emplace_back(float(random() % 5) * 0.5f, float(random() % 4), float(random() % 3) * 0.25f);
+  }
+  const DWORD bits[] = {1, 2, 3, 4, 12};
+  MeshDescription::MapChannel map{1, {}, {}};
+  for (int i = 0; i < 12; ++i) map.vertices.emplace_back(float(i % 4) * 0.25f + (i >= 8 ? 1e-8f : 0.0f), 0.5f, 0.0f);
+  MeshDescription::SpecifiedNormals spec;
+  for (int f = 0; f < 700; ++f) {
+    std::array<int, 3> v{int(random() % 30), int(random() % 30), int(random() % 30)};
+    d.faces.push_back({v, bits[random() % 5], static_cast<MtlID>(random() % 4)});
+    map.faces.push_back({int(random() % 12), int(random() % 12), int(random() % 12)});
+    std::array<int, 3> ids{-1, -1, -1};
+    for (int& id : ids) {
+      if (random() % 6 == 0) {
+        id = static_cast<int>(spec.normals.size());
+        spec.normals.emplace_back(0.0f, (random() % 2) != 0 ? 1e-4f : 0.0f, 1.0f);
+        spec.explicitFlags.push_back(true);
+      }
+    }
+    spec.faces.push_back(ids);
+  }
+  d.maps.push_back(map);
+  d.specifiedNormals = spec;
+  Mesh mesh;
+  hostrt::BuildMesh(d, mesh);
+  VertexNormalPool pool;
+  std::vector<VertexNormalSet> normals;
+  ComputeVertexNormals(mesh, pool, normals);
+  Matrix3 tm;
+  tm.SetRow(0, Point3(0.0f, 2.0f, 0.5f));
+  tm.SetRow(1, Point3(-1.5f, 0.0f, 0.0f));
+  tm.SetTrans(Point3(1.0f, -2.0f, 0.25f));
+  Matrix3 uvTransform;
+  uvTransform.SetRow(0, Point3(3.0f, 0.0f, 0.0f));
+  uvTransform.SetTrans(Point3(0.125f, 0.0f, 0.0f));
+  for (const int channel : {1, -1}) {
+    MaterialTable table;
+    table.slotCount = 2;
+    for (std::uint32_t s = 0; s < 2; ++s) {
+      table.slotOfMatId[s] = static_cast<int>(s);
+      table.records.push_back(std::make_unique<MaterialRecord>(0));
+      table.records[s]->channel = {channel, -1, -1, -1};
+      table.records[s]->uvTransform = uvTransform;
+    }
+    WeldTable weldTable(30);
+    SlotArrays storage;
+    for (int slot = 0; slot < 2; ++slot) {
+      qel::TriangleObject part("part");
+      const int count = WeldSlot(mesh, slot, table, weldTable, normals, tm, part, &storage);
+      weldTable.Clear();
+      const ReferencePart expected = WeldOneCornerAtATime(mesh, slot, table, normals, tm, channel);
+      EXPECT_EQ(count, static_cast<int>(expected.vertices.size() / 3)) << channel << " " << slot;
+      EXPECT_EQ(part.triangles(), expected.triangles) << channel << " " << slot;
+      EXPECT_EQ(std::memcmp(part.vertices().data(), expected.vertices.data(), 4 * expected.vertices.size()), 0);
+      ASSERT_EQ(part.normals().size(), expected.normals.size());
+      EXPECT_EQ(std::memcmp(part.normals().data(), expected.normals.data(), 4 * expected.normals.size()), 0);
+      EXPECT_EQ(part.uvs(), expected.uvs) << channel << " " << slot;
+      storage.vertices = part.take_vertices();
+      storage.normals = part.take_normals();
+      storage.uvs = part.take_uvs();
+      storage.triangles = part.take_triangles();
     }
   }
 }
@@ -431,6 +571,68 @@ TEST_F(MeshExportTest, OneSmoothingGroupWeldsEverySourceVertex) {
   ASSERT_EQ(objects.size(), 1u);
   EXPECT_EQ(VertexCount(*objects[0]), 8u);
   EXPECT_EQ(Geometry(*objects[0]).parameter("triangles").array().integers.size(), 36u);
+}
+
+TEST_F(MeshExportTest, FacesWithoutSmoothingGroupsAreFaceted) {
+  // A fan of three faces around vertex 0, each tilted its own way; faces with smoothing bits 0 use
+  // their own normal at every corner, unless the corner has an explicit normal.
+  const Point3 fan[] = {Point3(0.0f, 0.0f, 1.0f), Point3(1.0f, 0.0f, 0.0f), Point3(0.0f, 1.0f, 0.0f),
+                        Point3(-1.0f, 0.0f, 0.0f), Point3(0.0f, -1.0f, 0.0f)};
+  const auto faceNormal = [&](int f) {
+    const Point3 a = fan[0], b = fan[f + 1], c = fan[f + 2];
+    return Normalize(CrossProd(b - a, c - b));
+  };
+  // The equal faces 0 and 1 share vertices 0 and 2 at equal angles: smoothed there, their sum.
+  const Point3 smoothed = Normalize(faceNormal(0) + faceNormal(1));
+  const Point3 given(0.0f, 0.6f, 0.8f);
+  using Corners = std::array<Point3, 3>;
+  const Corners faceted[] = {{faceNormal(0), faceNormal(0), faceNormal(0)},
+                             {faceNormal(1), faceNormal(1), faceNormal(1)},
+                             {faceNormal(2), faceNormal(2), faceNormal(2)}};
+  struct Case {
+    const char* name;
+    std::array<DWORD, 3> smooth;
+    bool explicitCorner;  // face 2's corner 0 has an explicit normal
+    std::array<Corners, 3> expected;
+    std::size_t vertices;
+  };
+  const Case cases[] = {
+      {"a faceted fan", {0, 0, 0}, false, {faceted[0], faceted[1], faceted[2]}, 9},
+      {"a faceted face beside smoothed ones",
+       {1, 1, 0},
+       false,
+       {Corners{smoothed, faceNormal(0), smoothed}, Corners{smoothed, smoothed, faceNormal(1)}, faceted[2]},
+       7},
+      {"an explicit normal still wins",
+       {0, 0, 0},
+       true,
+       {faceted[0], faceted[1], Corners{given, faceNormal(2), faceNormal(2)}},
+       9},
+  };
+  for (const Case& c : cases) {
+    MeshDescription d;
+    d.vertices.assign(std::begin(fan), std::end(fan));
+    for (int f = 0; f < 3; ++f) d.faces.push_back({{0, f + 1, f + 2}, c.smooth[f], 0});
+    if (c.explicitCorner) {
+      d.specifiedNormals = MeshDescription::SpecifiedNormals{{given}, {true}, {{-1, -1, -1}, {-1, -1, -1}, {0, -1, -1}}};
+    }
+    ASSERT_TRUE(Export(Add(L"Fan", hostrt::MakeEditableMesh(d)))) << c.name;
+    ASSERT_EQ(objects.size(), 1u) << c.name;
+    EXPECT_EQ(VertexCount(*objects[0]), c.vertices) << c.name;
+    const std::vector<double> normals = Values(*objects[0], "normals");
+    const std::vector<std::int32_t>& triangles = Geometry(*objects[0]).parameter("triangles").array().integers;
+    ASSERT_EQ(triangles.size(), 9u) << c.name;
+    for (int f = 0; f < 3; ++f) {
+      for (int k = 0; k < 3; ++k) {
+        const Point3 expected = c.expected[f][k];
+        const auto i = static_cast<std::size_t>(3 * triangles[static_cast<std::size_t>(3 * f + k)]);
+        ASSERT_LT(i + 2, normals.size()) << c.name;
+        for (int axis = 0; axis < 3; ++axis) {
+          EXPECT_NEAR(normals[i + axis], expected[axis], 1e-6) << c.name << ": face " << f << " corner " << k;
+        }
+      }
+    }
+  }
 }
 
 TEST_F(MeshExportTest, NormalToleranceOnBothSides) {
