@@ -78,13 +78,21 @@ const char* const kScriptRender[] = {
     "main()",
 };
 
+// The script is written in binary mode with the line end a text-mode stream gives on the platform
+// (CR LF on Windows), so that its bytes do not depend on the C runtime's default file mode.
+#ifdef _WIN32
+constexpr char kLineEnd[] = "\r\n";
+#else
+constexpr char kLineEnd[] = "\n";
+#endif
+
 struct FileCloser {
   void operator()(FILE* file) const { std::fclose(file); }
 };
 
 template <std::size_t N>
 void WriteLines(FILE* file, const char* const (&lines)[N]) {
-  for (const char* line : lines) std::fprintf(file, "%s\n", line);
+  for (const char* line : lines) std::fprintf(file, "%s%s", line, kLineEnd);
 }
 
 void AppendEscape(std::string& out, const char* format, std::uint32_t value) {
@@ -161,7 +169,7 @@ void WriteRenderFramesScript(const std::string& base, int lastFrame) {
   if (size <= 0) return;
   std::vector<wchar_t> widePath(static_cast<std::size_t>(size));
   if (MultiByteToWideChar(CP_UTF8, 0, scriptPath.c_str(), -1, widePath.data(), size) <= 0) return;
-  const std::unique_ptr<FILE, FileCloser> file(_wfopen(widePath.data(), L"w"));
+  const std::unique_ptr<FILE, FileCloser> file(_wfopen(widePath.data(), L"wb"));
   if (!file) return;
 
   std::string basePath = base;
@@ -171,10 +179,12 @@ void WriteRenderFramesScript(const std::string& base, int lastFrame) {
   const std::string literal = PythonStringLiteral(basePath);
 
   WriteLines(file.get(), kScriptHead);
-  std::fprintf(file.get(), "    end = %d\n", lastFrame);
+  std::fprintf(file.get(), "    end = %d%s", lastFrame, kLineEnd);
   WriteLines(file.get(), kScriptOptions);
-  std::fprintf(file.get(), "        path = %s + str(i).zfill(4) + \".nyv\"\n", literal.c_str());
+  std::fprintf(file.get(), "        path = %s + str(i).zfill(4) + \".nyv\"%s", literal.c_str(),
+               kLineEnd);
   WriteLines(file.get(), kScriptImport);
-  std::fprintf(file.get(), "        path = %s + str(i).zfill(5) + \".\" + oext\n", literal.c_str());
+  std::fprintf(file.get(), "        path = %s + str(i).zfill(5) + \".\" + oext%s", literal.c_str(),
+               kLineEnd);
   WriteLines(file.get(), kScriptRender);
 }

@@ -4,6 +4,7 @@
 // Project
 #include "conversions.h"
 #include "materialtable.h"
+#include "pathseparator.h"
 #include "scopeexit.h"
 #include "smartmaterial.h"
 
@@ -169,5 +170,5 @@ std::wstring TexturesFolder() {
       }
     }
   }
-  return folder + L"/textures/";
+  return folder + kPathSeparator + L"textures" + kPathSeparator;
 }

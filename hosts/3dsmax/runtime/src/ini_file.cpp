@@ -112,7 +112,7 @@ void IniFile::Parse(const std::string& bytes) {
         unsigned low = encoding_ == Encoding::Utf16LE ? (b0 | (b1 << 8)) : ((b0 << 8) | b1);
         if (low >= 0xDC00 && low <= 0xDFFF) {
           end += 2;
-          text.push_back(static_cast<wchar_t>(0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00)));
+          AppendWide(text, 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00));
         } else {
           text.push_back(static_cast<wchar_t>(0xFFFD));
         }
@@ -168,9 +168,8 @@ std::string IniFile::Encode(const std::wstring& text) const {
   if (encoding_ == Encoding::Utf8) return WideToUtf8(text);
   std::string out;
   bool bigEndian = encoding_ == Encoding::Utf16BE;
-  for (wchar_t c : text) {
-    unsigned code = static_cast<unsigned>(c);
-    if (code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) code = 0xFFFD;
+  for (std::size_t at = 0; at < text.size();) {
+    unsigned code = static_cast<unsigned>(NextCodePoint(text, at));
     if (code >= 0x10000) {
       code -= 0x10000;
       AppendUtf16Unit(out, 0xD800 + (code >> 10), bigEndian);

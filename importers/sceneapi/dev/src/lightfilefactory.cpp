@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "qelscene_api_file.h"
+#include "utf8path.h"
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -32,18 +33,10 @@ FILE* open_standard_output() {
   return stream;
 }
 
-FILE* open_path(const std::string& path) {
-  const int size = MultiByteToWideChar(CP_UTF8, 0, path.c_str(), -1, nullptr, 0);
-  if (size <= 0) return nullptr;
-  std::vector<wchar_t> wide(static_cast<std::size_t>(size));
-  if (MultiByteToWideChar(CP_UTF8, 0, path.c_str(), -1, wide.data(), size) != size) return nullptr;
-  return _wfopen(wide.data(), L"wb+");
-}
-
 }  // namespace
 
 LightFileFactory::LightFileFactory(const std::string& path) {
-  stream_ = path == "-" ? open_standard_output() : open_path(path);
+  stream_ = path == "-" ? open_standard_output() : open_utf8_path(path, "wb+");
   if (stream_ == nullptr) {
     std::perror("opening file");
     throw std::runtime_error("could not open file: \"" + path + "\"");
