@@ -3,13 +3,19 @@
 
 #include "text_conversion.h"
 
+#ifdef _WIN32
+#include <io.h>
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace hostrt {
 namespace {
@@ -51,10 +57,19 @@ bool SameName(const std::wstring& a, const std::wstring& b) {
 
 IniFile::Status IniFile::Load(const std::string& path, IniFile& file) {
   file = IniFile();
+#ifdef _WIN32
+  // The UTF-8 path reaches Windows in its UTF-16 form (a narrow one would be read in the code page).
+  const std::wstring wide = Utf8ToWide(path);
+  struct _stat info;
+  if (_wstat(wide.c_str(), &info) != 0) return errno == ENOENT ? Status::Missing : Status::Unreadable;
+  if ((info.st_mode & _S_IFMT) != _S_IFREG) return Status::Unreadable;
+  std::FILE* in = _wfopen(wide.c_str(), L"rb");
+#else
   struct stat info;
   if (stat(path.c_str(), &info) != 0) return errno == ENOENT ? Status::Missing : Status::Unreadable;
   if (!S_ISREG(info.st_mode)) return Status::Unreadable;
   std::FILE* in = std::fopen(path.c_str(), "rb");
+#endif
   if (in == nullptr) return Status::Unreadable;
   std::string bytes;
   char buffer[4096];
@@ -304,6 +319,31 @@ std::string IniFile::Bytes() const {
   return out;
 }
 
+#ifdef _WIN32
+
+bool ReplaceFileContents(const std::string& path, const std::string& bytes) {
+  // A file of its own beside the target, moved over it once it is on the disk.
+  const std::wstring target = Utf8ToWide(path);
+  struct _stat info;
+  if (_wstat(target.c_str(), &info) == 0 && (info.st_mode & _S_IFMT) != _S_IFREG) return false;
+  std::wstring temporary;
+  std::FILE* out = nullptr;
+  for (unsigned n = GetCurrentProcessId(); out == nullptr && n < GetCurrentProcessId() + 100; ++n) {
+    temporary = target + L"." + std::to_wstring(n) + L".tmp";
+    out = _wfopen(temporary.c_str(), L"wxb");  // "x": never an existing file
+  }
+  if (out == nullptr) return false;
+  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+  ok = std::fflush(out) == 0 && ok;
+  ok = ok && _commit(_fileno(out)) == 0;
+  ok = std::fclose(out) == 0 && ok;
+  ok = ok && MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+  if (!ok) _wremove(temporary.c_str());
+  return ok;
+}
+
+#else
+
 bool ReplaceFileContents(const std::string& path, const std::string& bytes) {
   // Write through a link to the file it names, so that the link stays.
   std::string target = path;
@@ -340,5 +380,7 @@ bool ReplaceFileContents(const std::string& path, const std::string& bytes) {
   if (!ok) unlink(temporary.c_str());
   return ok;
 }
+
+#endif
 
 }  // namespace hostrt
