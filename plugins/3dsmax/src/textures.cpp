@@ -88,8 +88,13 @@ std::wstring FileNamePart(const MCHAR* name) {
 // the image is written. The path is handed over in the host's narrow code page, which is the
 // platform's own narrow encoding for file names.
 void CreateParentFolder(const std::wstring& path) {
+#ifdef _WIN32
+  // Windows names files in UTF-16: the wide path is taken as it is.
+  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+#else
   const CStr narrow = WStr(path.c_str()).ToCStr();
   const std::filesystem::path folder = std::filesystem::path(std::string(narrow.data())).parent_path();
+#endif
   if (!folder.empty()) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
