@@ -20,8 +20,9 @@ class BlockStream {
   BlockStream(const BlockStream&) = delete;
   BlockStream& operator=(const BlockStream&) = delete;
 
-  // A stream whose writes reach the sink in blocks of at most block_size bytes; null when no
-  // stream can be had (or one is open already). The sink is called on the thread that writes,
+  // A stream that buffers block_size bytes and hands its writes to the sink in blocks (of any
+  // size: a large write may reach it whole); null when no stream can be had (or one is open
+  // already). The sink is called on the thread that writes,
   // or on Windows, which has no stream over functions, on a thread that reads the stream's pipe.
   FILE* open(Sink sink, std::size_t block_size);
   // Flushes the stream, closes it, and returns once the sink has had every byte.
