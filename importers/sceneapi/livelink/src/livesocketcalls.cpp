@@ -77,15 +77,15 @@ bool socket_connected(NativeSocket socket) {
 }
 
 NativeSocket accept_socket(NativeSocket listener) {
-  // An accepted socket takes over the listener's non-blocking mode, but not a handle's
-  // inheritance flag, so that is cleared here.
   const SOCKET socket = ::accept(listener, nullptr, nullptr);
   if (socket == INVALID_SOCKET) return kNoSocket;
-  if (!make_non_blocking(socket) ||
-      !SetHandleInformation(reinterpret_cast<HANDLE>(socket), HANDLE_FLAG_INHERIT, 0)) {
+  if (!make_non_blocking(socket)) {
     ::closesocket(socket);
     return kNoSocket;
   }
+  // Not inherited by a started process where the socket is a plain handle (a layered provider
+  // may refuse the flag; the socket serves all the same).
+  SetHandleInformation(reinterpret_cast<HANDLE>(socket), HANDLE_FLAG_INHERIT, 0);
   return socket;
 }
 
