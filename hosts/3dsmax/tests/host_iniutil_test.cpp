@@ -1,11 +1,15 @@
 // The private-profile functions against the rules of the Windows functions: reading, writing that
 // keeps the rest of the file, UTF-16 files, and writes that fail without harm.
 #include "Util/IniUtil.h"
+#include "strclass.h"
+
+#include "scratch_folder.h"
 
 #include <windows.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -19,16 +23,8 @@ namespace {
 
 class IniFixture : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/host_iniutil_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder_ = pattern;
-    path_ = folder_ + "/orbenzaexport7.ini";
-  }
-  void TearDown() override {
-    chmod(folder_.c_str(), 0755);
-    std::system(("rm -rf '" + folder_ + "'").c_str());
-  }
+  // A test that takes the folder's write permission away gives it back before the folder goes.
+  void TearDown() override { chmod(folder_.c_str(), 0755); }
   void WriteBytes(const std::string& bytes) {
     std::ofstream out(path_, std::ios::binary);
     out << bytes;
@@ -37,7 +33,7 @@ class IniFixture : public ::testing::Test {
     std::ifstream in(path_, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   }
-  std::wstring WidePath() const { return std::wstring(path_.begin(), path_.end()); }
+  std::wstring WidePath() const { return CStr(path_.c_str()).ToWStr().data(); }
   std::wstring Get(const wchar_t* section, const wchar_t* key, const wchar_t* fallback, DWORD size = 260,
                    DWORD* count = nullptr) {
     std::vector<wchar_t> buffer(size + 1, L'#');
@@ -49,8 +45,9 @@ class IniFixture : public ::testing::Test {
     return MaxSDK::Util::WritePrivateProfileStringW(section, key, value, WidePath().c_str());
   }
 
-  std::string folder_;
-  std::string path_;
+  qeltest::ScratchFolder scratch_;
+  std::string folder_ = scratch_.path();
+  std::string path_ = folder_ + "/orbenzaexport7.ini";
 };
 
 TEST_F(IniFixture, ReadingFollowsTheWindowsRules) {
@@ -268,6 +265,18 @@ TEST_F(IniFixture, FailedWritesLeaveTheOldFileAndSetTheLastError) {
         << c.name;
     EXPECT_EQ(GetLastError(), c.error) << c.name;
   }
+}
+
+TEST_F(IniFixture, NonAsciiPathsNameTheFileByTheirCharacters) {
+  // Outside the BMP too: one wchar_t here, a surrogate pair on Windows.
+  path_ = folder_ + "/Einstellungen \xc3\xa4\xe6\x97\xa5\xf0\x9f\x98\x80.ini";
+  ASSERT_TRUE(Put(L"Curves", L"HairAndFur", L"1"));
+  EXPECT_EQ(Get(L"Curves", L"HairAndFur", L"0"), L"1");
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::u8path(folder_))) {
+    names.push_back(entry.path().filename().u8string());
+  }
+  EXPECT_EQ(names, std::vector<std::string>{"Einstellungen \xc3\xa4\xe6\x97\xa5\xf0\x9f\x98\x80.ini"});
 }
 
 TEST_F(IniFixture, ReadOnlyFolderLeavesTheOldFile) {

@@ -80,6 +80,14 @@ const char* const kScriptRender[] = {
     "main()",
 };
 
+// The script is written in binary mode with the line end a text-mode stream gives on the platform
+// (CR LF on Windows), so that its bytes do not depend on the C runtime's default file mode.
+#ifdef _WIN32
+constexpr char kLineEnd[] = "\r\n";
+#else
+constexpr char kLineEnd[] = "\n";
+#endif
+
 struct FileCloser {
   void operator()(FILE* file) const { std::fclose(file); }
 };
@@ -98,7 +106,7 @@ bool WidePath(const std::string& path, std::vector<wchar_t>& wide) {
 
 template <std::size_t N>
 void WriteLines(FILE* file, const char* const (&lines)[N]) {
-  for (const char* line : lines) std::fprintf(file, "%s\n", line);
+  for (const char* line : lines) std::fprintf(file, "%s%s", line, kLineEnd);
 }
 
 void AppendEscape(std::string& out, const char* format, std::uint32_t value) {
@@ -178,7 +186,7 @@ bool WriteRenderFramesScript(const std::string& base, std::int64_t lastFrame, st
     SetFailure(failure, std::strerror(EINVAL));
     return false;
   }
-  std::unique_ptr<FILE, FileCloser> file(_wfopen(widePath.data(), L"w"));
+  std::unique_ptr<FILE, FileCloser> file(_wfopen(widePath.data(), L"wb"));
   if (!file) {
     SetFailure(failure, std::strerror(errno));
     return false;
@@ -191,11 +199,13 @@ bool WriteRenderFramesScript(const std::string& base, std::int64_t lastFrame, st
   const std::string literal = PythonStringLiteral(basePath);
 
   WriteLines(file.get(), kScriptHead);
-  std::fprintf(file.get(), "    end = %lld\n", static_cast<long long>(lastFrame));
+  std::fprintf(file.get(), "    end = %lld%s", static_cast<long long>(lastFrame), kLineEnd);
   WriteLines(file.get(), kScriptOptions);
-  std::fprintf(file.get(), "        path = %s + str(i).zfill(4) + \".nyv\"\n", literal.c_str());
+  std::fprintf(file.get(), "        path = %s + str(i).zfill(4) + \".nyv\"%s", literal.c_str(),
+               kLineEnd);
   WriteLines(file.get(), kScriptImport);
-  std::fprintf(file.get(), "        path = %s + str(i).zfill(5) + \".\" + oext\n", literal.c_str());
+  std::fprintf(file.get(), "        path = %s + str(i).zfill(5) + \".\" + oext%s", literal.c_str(),
+               kLineEnd);
   WriteLines(file.get(), kScriptRender);
 
   // A full disk shows at a write, the flush or the close; a script cut short would render wrong

@@ -94,7 +94,12 @@ std::string FileNamePart(const MCHAR* name) {
 // Creates the folder that will hold the file at path when it is missing. False, with the reason,
 // when it cannot be made. The path is handed over in the narrow path form.
 bool CreateParentFolder(const std::wstring& path, std::string& reason) {
+#ifdef _WIN32
+  // Windows names files in UTF-16: the wide path is taken as it is.
+  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+#else
   const std::filesystem::path folder = std::filesystem::path(ToNarrowPath(path.c_str())).parent_path();
+#endif
   if (folder.empty()) {
     return true;
   }
@@ -219,7 +224,7 @@ std::wstring TexturesFolder(const std::wstring& sceneFile) {
     folder = RendererInstallation::instance().resource_folder(kRendererMajor, kRendererMajor);
   }
   if (!folder.empty()) {
-    return folder + L"/textures/";
+    return folder + kPathSeparator + L"textures" + kPathSeparator;
   }
   if (!sceneFile.empty()) {
     return FolderOf(sceneFile) + L"textures" + kPathSeparator;

@@ -2,6 +2,7 @@
 
 // Own header
 #include "materialtable.h"
+#include "pathseparator.h"
 
 // Project
 #include "lightfilefactory.h"
@@ -33,6 +34,12 @@
 #include <vector>
 
 namespace {
+
+// The baked-texture folder below a resource folder, with the platform's separators.
+std::string TexturesBelow(const std::string& resources) {
+  const char separator = static_cast<char>(kPathSeparator);
+  return resources + separator + "textures" + separator;
+}
 
 using qeltest::DecodePng;
 
@@ -208,7 +215,7 @@ TEST_F(MaterialTableTest, StandardMaterialColoursAndMaps) {
   EXPECT_FLOAT_EQ(material.specular_color().b, 0.125f);
   EXPECT_EQ(record.channel[MaterialRecord::kDiffuseChannel], 1);
   EXPECT_FALSE(record.HasOpacityChannel());
-  const std::string baked = folder.path() + "/textures/Wood_diffuse.png";
+  const std::string baked = TexturesBelow(folder.path()) + "Wood_diffuse.png";
   EXPECT_TRUE(FileExists(baked));
   EXPECT_EQ(Write(record.material).textures, std::vector<std::string>{baked});
 }
@@ -219,7 +226,7 @@ TEST_F(MaterialTableTest, ASeparatorInTheMaterialNameStaysInsideTheTextureFolder
   auto* material = hostrt::KeepMaterial(std::make_unique<hostrt::StandardMaterial>(L"../a\\b/c"));
   material->SetMap(ID_DI, checker, true);
   const auto table = Table(Faces({0}), material);
-  const std::string baked = folder.path() + "/textures/.._a_b_c_diffuse.png";
+  const std::string baked = TexturesBelow(folder.path()) + ".._a_b_c_diffuse.png";
   EXPECT_TRUE(FileExists(baked));
   EXPECT_EQ(Write(table->Record(0)->material).textures, std::vector<std::string>{baked});
 }
@@ -275,7 +282,7 @@ TEST_F(MaterialTableTest, BakedCheckerIsDecodedWithItsPixelsAndReusedByPath) {
   auto* material = hostrt::KeepMaterial(std::make_unique<hostrt::StandardMaterial>(L"Baked"));
   material->SetMap(ID_BU, checker, true);
   const auto first = Table(Faces({0}), material);
-  const std::string path = folder.path() + "/textures/Baked_bump.png";
+  const std::string path = TexturesBelow(folder.path()) + "Baked_bump.png";
   int width = 0;
   int height = 0;
   const std::vector<std::uint8_t> pixels = DecodePng(path, width, height);
@@ -325,7 +332,7 @@ TEST_F(MaterialTableTest, AFailedBakeSetsNoTextureAndIsTriedAgain) {
 TEST_F(MaterialTableTest, TexturesFolderFromTheRegistryOrBesideTheSceneFile) {
   {
     RegistryEnvironment env(registry);
-    EXPECT_EQ(TexturesFolder(sceneFile), Wide(folder.path()) + L"/textures/");
+    EXPECT_EQ(TexturesFolder(sceneFile), Wide(TexturesBelow(folder.path())));
   }
   // Without an installation: the folder "textures" beside the chosen file; without a file (the
   // live road) none.
@@ -367,7 +374,7 @@ TEST_F(MaterialTableTest, BitmapTextureGivesItsFileAndUvTransform) {
   EXPECT_EQ(record.channel[MaterialRecord::kDiffuseChannel], 1);
   EXPECT_EQ(record.channel[MaterialRecord::kOpacityChannel], -1);
   EXPECT_EQ(record.uvTransform.GetTrans(), Point3(0.5f, 0.25f, 0.0f));
-  EXPECT_FALSE(FileExists(folder.path() + "/textures/Bitmap_diffuse.png"));
+  EXPECT_FALSE(FileExists(TexturesBelow(folder.path()) + "Bitmap_diffuse.png"));
   // The diffuse texture is the image itself, by its absolute path; the opacity map set nothing.
   EXPECT_EQ(Write(record.material).textures, std::vector<std::string>{image});
 
@@ -401,11 +408,11 @@ TEST_F(MaterialTableTest, GenericMaterialReadsColoursBlocksAndSlots) {
   EXPECT_EQ(record.channel[MaterialRecord::kBumpChannel], 1);
   EXPECT_EQ(record.channel[MaterialRecord::kSpecularChannel], 1);
   EXPECT_FALSE(record.HasOpacityChannel());
-  EXPECT_TRUE(FileExists(folder.path() + "/textures/Gen_bump.png"));
-  EXPECT_TRUE(FileExists(folder.path() + "/textures/Gen_specular.png"));
+  EXPECT_TRUE(FileExists(TexturesBelow(folder.path()) + "Gen_bump.png"));
+  EXPECT_TRUE(FileExists(TexturesBelow(folder.path()) + "Gen_specular.png"));
   const Written written = Write(record.material);
-  EXPECT_EQ(written.textures, (std::vector<std::string>{folder.path() + "/textures/Gen_specular.png",
-                                                        folder.path() + "/textures/Gen_bump.png"}));
+  EXPECT_EQ(written.textures, (std::vector<std::string>{TexturesBelow(folder.path()) + "Gen_specular.png",
+                                                        TexturesBelow(folder.path()) + "Gen_bump.png"}));
   EXPECT_DOUBLE_EQ(written.bumpHeight, 0.75);
 }
 
@@ -453,8 +460,8 @@ TEST_F(MaterialTableTest, MaterialsReadThroughFixedBlocks) {
   EXPECT_EQ(namedRecord.channel[MaterialRecord::kSpecularChannel], 1);
   EXPECT_FALSE(namedRecord.HasDiffuseChannel());
   const Written named5 = Write(namedRecord.material);
-  EXPECT_EQ(named5.textures, (std::vector<std::string>{folder.path() + "/textures/Named_specular.png",
-                                                       folder.path() + "/textures/Named_bump.png"}));
+  EXPECT_EQ(named5.textures, (std::vector<std::string>{TexturesBelow(folder.path()) + "Named_specular.png",
+                                                       TexturesBelow(folder.path()) + "Named_bump.png"}));
   EXPECT_DOUBLE_EQ(named5.bumpHeight, 0.5);  // parameter 5 times 0.05
 
   // Without their blocks both keep the default colours and read nothing.

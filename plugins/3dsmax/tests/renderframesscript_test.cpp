@@ -223,8 +223,14 @@ TEST_F(RenderFramesScriptTest, WritesTheScriptLineForLineAndOverwrites) {
       "          raise Exception(\"Error in Render! User cancelled?\")",
       "main()",
   };
+  // Every line ends as a text-mode stream ends it on the platform, whatever the file mode default.
+#ifdef _WIN32
+  const std::string lineEnd = "\r\n";
+#else
+  const std::string lineEnd = "\n";
+#endif
   std::string text;
-  for (const std::string& line : expected) text += line + "\n";
+  for (const std::string& line : expected) text += line + lineEnd;
   EXPECT_EQ(ReadFile(base + ".py"), text);
 }
 

@@ -31,9 +31,9 @@
 // Standard library
 #include <cstdio>
 #include <set>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
-#include <unistd.h>
 #include <variant>
 #include <vector>
 
@@ -443,13 +443,12 @@ TEST_F(SceneExporterTest, CancelStopsTheFrameRoadBeforeTheNextFrame) {
 }
 
 TEST_F(SceneExporterTest, AShortAnimationNameIsTheWholeBase) {
-  char previous[4096];
-  ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
-  ASSERT_EQ(chdir(folder.path().c_str()), 0);
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(std::filesystem::u8path(folder.path()));
   hostrt::SetAnimationRange(0, 0);
   MakeExporter()->Export("ab", false, true, true);
   const bool written = FileExists(folder.file("ab0000.nyv")) && FileExists(folder.file("ab.py"));
-  ASSERT_EQ(chdir(previous), 0);
+  std::filesystem::current_path(previous);
   EXPECT_TRUE(written);
 }
 

@@ -2,7 +2,7 @@
 // stand-in processes that are always killed and reaped.
 #pragma once
 
-#include "scoped_environment.h"
+#include "registry_seed.h"
 #include "scratch_folder.h"
 
 #include <sys/types.h>
@@ -30,7 +30,7 @@ class PortRange {
  private:
   int first_ = 0;
   int count_ = 0;
-  std::vector<int> locks_;
+  std::vector<std::intptr_t> locks_;  // a lock per port
 };
 
 struct Installation {
@@ -44,17 +44,15 @@ struct Installation {
 
 // A registry file for the current user's hive with the given installations (and an empty one
 // for the machine's hive), put in force through TARSEL_REGISTRY_HKCU and TARSEL_REGISTRY_HKLM
-// for the object's life. write() may be called again to change it.
+// for the object's life; on Windows the real registry, which the programs the test starts read
+// as well (see qeltest::RegistrySeed). write() may be called again to change it.
 class TestRegistry {
  public:
   explicit TestRegistry(const qeltest::ScratchFolder& dir);
   void write(const std::vector<Installation>& installations);
 
  private:
-  std::string hkcu_;
-  std::string hklm_;
-  qeltest::ScopedEnvironment hkcu_env_;
-  qeltest::ScopedEnvironment hklm_env_;
+  qeltest::RegistrySeed seed_;
 };
 
 std::string read_file(const std::string& path);
@@ -107,12 +105,13 @@ class Standin {
   // The scenes this stand-in kept.
   std::vector<ReceivedScene> scenes() const;
   // Kills and reaps it now (when it is still running); returns its wait status, which shows an
-  // exit of its own if it had ended before.
+  // exit of its own if it had ended before (on Windows its exit code).
   int stop();
 
  private:
   std::string dir_;
   pid_t pid_ = -1;
+  void* process_ = nullptr;  // its handle on Windows
   bool running_ = false;
   int status_ = 0;
   int port_ = 0;

@@ -1,43 +1,75 @@
 #include "livetest_support.h"
 
+#include "livesocketcalls.h"
+
+#ifdef _WIN32
+#include "program_run.h"
+
+#include <windows.h>
+#else
 #include <arpa/inet.h>
-#include <dirent.h>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
+#include <dirent.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
 
+#ifndef _WIN32
 extern char** environ;
+#endif
 
 namespace livetest {
 
 namespace {
 
 bool port_is_free(int port) {
-  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return false;
+  const live::NativeSocket socket = live::open_stream_socket(AF_INET);
+  if (socket == live::kNoSocket) return false;
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_port = htons(static_cast<std::uint16_t>(port));
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  const bool free = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-  ::close(fd);
+  const bool free = ::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  live::close_socket(socket);
   return free;
 }
+
+#ifdef _WIN32
+
+// A named mutex of the session is held by its creator until every handle is closed, also when
+// the process dies, so it serves as a lock across processes.
+std::intptr_t lock_port(int port) {
+  const std::wstring name = L"Local\\qel-livetest-port-" + std::to_wstring(port);
+  const HANDLE mutex = CreateMutexW(nullptr, FALSE, name.c_str());
+  if (mutex == nullptr) return -1;
+  if (GetLastError() == ERROR_ALREADY_EXISTS) {
+    CloseHandle(mutex);
+    return -1;
+  }
+  return reinterpret_cast<std::intptr_t>(mutex);
+}
+
+void unlock_port(std::intptr_t lock) { CloseHandle(reinterpret_cast<HANDLE>(lock)); }
+
+#else
+
+void unlock_port(std::intptr_t lock) { ::close(static_cast<int>(lock)); }
 
 // An abstract local socket name is held exclusively by one socket and released when the holder
 // closes it or dies, so it serves as a lock across processes without leaving a file behind.
@@ -55,6 +87,8 @@ int lock_port(int port) {
   }
   return fd;
 }
+
+#endif
 
 std::string escape_reg(const std::string& text) {
   std::string out;
@@ -93,10 +127,10 @@ PortRange::PortRange(int count) : count_(count) {
   std::uniform_int_distribution<int> base(20000, 30000 - count);
   for (int attempt = 0; attempt < 500; ++attempt) {
     const int first = base(random);
-    std::vector<int> locks;
+    std::vector<std::intptr_t> locks;
     bool usable = true;
     for (int port = first; port < first + count && usable; ++port) {
-      const int lock = lock_port(port);
+      const std::intptr_t lock = lock_port(port);
       if (lock >= 0) locks.push_back(lock);
       usable = lock >= 0 && port_is_free(port);
     }
@@ -105,22 +139,19 @@ PortRange::PortRange(int count) : count_(count) {
       locks_ = std::move(locks);
       return;
     }
-    for (int lock : locks) ::close(lock);
+    for (const std::intptr_t lock : locks) unlock_port(lock);
   }
   throw std::runtime_error("no free range of " + std::to_string(count) + " ports on 127.0.0.1");
 }
 
 PortRange::~PortRange() {
-  for (int lock : locks_) ::close(lock);
+  for (const std::intptr_t lock : locks_) unlock_port(lock);
 }
 
 TestRegistry::TestRegistry(const qeltest::ScratchFolder& dir)
-    : hkcu_(dir.path() + "/hkcu.reg"),
-      hklm_(dir.path() + "/hklm.reg"),
-      hkcu_env_("TARSEL_REGISTRY_HKCU", hkcu_),
-      hklm_env_("TARSEL_REGISTRY_HKLM", hklm_) {
+    : seed_(dir.path(), qeltest::RegistryReach::started_programs) {
   write({});
-  write_file(hklm_, "Windows Registry Editor Version 5.00\r\n\r\n");
+  seed_.write(qeltest::RegistryHive::machine, "Windows Registry Editor Version 5.00\r\n\r\n");
 }
 
 void TestRegistry::write(const std::vector<Installation>& installations) {
@@ -138,7 +169,7 @@ void TestRegistry::write(const std::vector<Installation>& installations) {
       out << "\"LiveLinkMaxPort\"=" << dword(*installation.last_port) << "\r\n";
     out << "\r\n";
   }
-  write_file(hkcu_, out.str());
+  seed_.write(qeltest::RegistryHive::user, out.str());
 }
 
 std::string read_file(const std::string& path) {
@@ -154,7 +185,11 @@ void write_file(const std::string& path, const std::string& content, bool execut
     out << content;
     if (!out) throw std::runtime_error("cannot write " + path);
   }
+#ifndef _WIN32
   ::chmod(path.c_str(), executable ? 0755 : 0644);
+#else
+  (void)executable;  // Windows runs a program by its name, not by a mode bit
+#endif
 }
 
 bool file_exists(const std::string& path) {
@@ -181,8 +216,9 @@ std::vector<Announced> announced_standins(const std::string& dir) {
   for (const std::string& name : list_dir(dir)) {
     if (!starts_with(name, "instance-")) continue;
     Announced announced;
-    if (std::sscanf(read_file(dir + "/" + name).c_str(), "pid=%d port=%d", &announced.pid,
-                    &announced.port) == 2) {
+    int pid = 0;  // pid_t is wider than int on Windows
+    if (std::sscanf(read_file(dir + "/" + name).c_str(), "pid=%d port=%d", &pid, &announced.port) == 2) {
+      announced.pid = pid;
       standins.push_back(announced);
     }
   }
@@ -194,8 +230,9 @@ std::vector<ReceivedScene> received_scenes(const std::string& dir) {
   for (const std::string& name : list_dir(dir)) {
     ReceivedScene scene;
     char suffix[16] = {0};
-    if (std::sscanf(name.c_str(), "scene-%d-%d.%15s", &scene.pid, &scene.number, suffix) != 3)
-      continue;
+    int pid = 0;
+    if (std::sscanf(name.c_str(), "scene-%d-%d.%15s", &pid, &scene.number, suffix) != 3) continue;
+    scene.pid = pid;
     if (std::string(suffix) != "result") continue;
     const std::string base =
         dir + "/scene-" + std::to_string(scene.pid) + "-" + std::to_string(scene.number);
@@ -209,6 +246,105 @@ std::vector<ReceivedScene> received_scenes(const std::string& dir) {
   });
   return scenes;
 }
+
+#ifdef _WIN32
+
+void kill_announced(const std::string& dir) {
+  for (const Announced& standin : announced_standins(dir)) {
+    // A stand-in that has ended is left alone: its id may belong to someone else by now.
+    const HANDLE process =
+        OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, static_cast<DWORD>(standin.pid));
+    if (process == nullptr) continue;
+    if (WaitForSingleObject(process, 0) == WAIT_TIMEOUT) {
+      TerminateProcess(process, 9);
+      WaitForSingleObject(process, INFINITE);
+    }
+    CloseHandle(process);
+  }
+}
+
+std::string standin_program() { return QEL_RENDERER_STANDIN; }
+
+namespace {
+
+std::wstring wide(const std::string& utf8) {
+  if (utf8.empty()) return std::wstring();
+  const int size = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+  std::wstring out(static_cast<std::size_t>(size), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), &out[0], size);
+  return out;
+}
+
+// This process's environment block without the ORBENZA_STANDIN_ variables.
+std::wstring environment_without_standin_variables() {
+  std::wstring block;
+  wchar_t* const all = GetEnvironmentStringsW();
+  for (const wchar_t* entry = all; entry != nullptr && *entry != L'\0'; entry += std::wcslen(entry) + 1) {
+    if (std::wcsncmp(entry, L"ORBENZA_STANDIN_", 16) == 0) continue;
+    block += entry;
+    block += L'\0';
+  }
+  if (all != nullptr) FreeEnvironmentStringsW(all);
+  block += L'\0';
+  return block;
+}
+
+}  // namespace
+
+Standin::Standin(const std::string& dir, const std::vector<std::string>& arguments) : dir_(dir) {
+  std::wstring command = qeltest::CommandLineArgument(standin_program()) + L" " +
+                         qeltest::CommandLineArgument("--dir") + L" " + qeltest::CommandLineArgument(dir);
+  for (const std::string& argument : arguments) command += L" " + qeltest::CommandLineArgument(argument);
+  std::wstring environment = environment_without_standin_variables();
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION started{};
+  if (CreateProcessW(wide(standin_program()).c_str(), &command[0], nullptr, nullptr, FALSE,
+                     CREATE_UNICODE_ENVIRONMENT, &environment[0], nullptr, &startup, &started) == 0) {
+    return;
+  }
+  CloseHandle(started.hThread);
+  process_ = started.hProcess;
+  pid_ = static_cast<pid_t>(started.dwProcessId);
+  running_ = true;
+  const std::string announcement = dir + "/instance-" + std::to_string(pid_);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (std::chrono::steady_clock::now() < end) {
+    if (file_exists(announcement)) {
+      for (const Announced& standin : announced_standins(dir)) {
+        if (standin.pid == pid_) port_ = standin.port;
+      }
+      return;
+    }
+    if (WaitForSingleObject(static_cast<HANDLE>(process_), 0) == WAIT_OBJECT_0) {
+      DWORD code = 0;
+      GetExitCodeProcess(static_cast<HANDLE>(process_), &code);
+      status_ = static_cast<int>(code);
+      running_ = false;  // it ended without listening (bad arguments, no free port)
+      return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
+Standin::~Standin() {
+  stop();
+  if (process_ != nullptr) CloseHandle(static_cast<HANDLE>(process_));
+}
+
+int Standin::stop() {
+  if (!running_) return status_;
+  const HANDLE process = static_cast<HANDLE>(process_);
+  if (WaitForSingleObject(process, 0) == WAIT_TIMEOUT) TerminateProcess(process, 9);
+  WaitForSingleObject(process, INFINITE);
+  DWORD code = 0;
+  GetExitCodeProcess(process, &code);
+  status_ = static_cast<int>(code);
+  running_ = false;
+  return status_;
+}
+
+#else
 
 void kill_announced(const std::string& dir) {
   for (const Announced& standin : announced_standins(dir)) {
@@ -261,6 +397,8 @@ int Standin::stop() {
   running_ = false;
   return status_;
 }
+
+#endif
 
 std::vector<ReceivedScene> Standin::scenes() const {
   std::vector<ReceivedScene> own;

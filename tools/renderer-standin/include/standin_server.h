@@ -6,6 +6,8 @@
 #include "standin_record.h"
 #include "standin_scene.h"
 
+#include "livesocketcalls.h"
+
 #include <chrono>
 #include <cstdint>
 #include <list>
@@ -32,7 +34,7 @@ class StandinServer {
   enum class State { request, replying, scene, stalled };
   enum class After { close, scene, stall, exit };
   struct Connection {
-    int fd = -1;
+    live::NativeSocket socket = live::kNoSocket;
     State state = State::request;
     std::string line;
     std::string out;
@@ -62,7 +64,7 @@ class StandinServer {
   const Config& config_;
   StandinScene& scene_;
   StandinRecord& record_;
-  int listener_ = -1;
+  live::NativeSocket listener_ = live::kNoSocket;
   int port_ = 0;
   int scenes_ = 0;    // complete scene streams read
   int accepted_ = 0;  // scenes accepted

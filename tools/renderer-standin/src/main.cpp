@@ -1,6 +1,8 @@
 // A stand-in for the renderer program: answers the live-link library on a port of its registered
 // range, reads the scenes it receives and keeps them for tests (see standin_config.h and
 // standin_record.h).
+// Winsock's header goes before <windows.h>, which the installation's header includes.
+#include "livesocketcalls.h"
 #include "platform_utf8.h"
 #include "rendererinstallation.h"
 #include "standin_config.h"
@@ -14,7 +16,9 @@
 #include <vector>
 
 int main(int argc, char** argv) {
-  std::signal(SIGPIPE, SIG_IGN);
+#ifdef SIGPIPE
+  std::signal(SIGPIPE, SIG_IGN);  // a library that goes away must not end the stand-in
+#endif
   const std::vector<std::string> arguments(argv, argv + argc);
   std::string error;
   std::optional<standin::Config> config = standin::read_config(arguments, error);

@@ -1,15 +1,9 @@
 #include "standin_server.h"
 
 #include "liveprotocol.h"
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include "livesocketcalls.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
 #include <sstream>
 #include <vector>
@@ -29,6 +23,9 @@ std::vector<std::string> words(const std::string& line) {
   return out;
 }
 
+// After a failed send or receive: true when the call is only to be made again later.
+bool retry_later() { return live::last_socket_error() != live::SocketError::other; }
+
 bool all_digits(const std::string& text) {
   return !text.empty() &&
          std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -40,31 +37,27 @@ StandinServer::StandinServer(const Config& config, StandinScene& scene, StandinR
     : config_(config), scene_(scene), record_(record) {}
 
 StandinServer::~StandinServer() {
-  for (Connection& connection : connections_) ::close(connection.fd);
-  if (listener_ >= 0) ::close(listener_);
+  for (Connection& connection : connections_) live::close_socket(connection.socket);
+  if (listener_ != live::kNoSocket) live::close_socket(listener_);
 }
 
 int StandinServer::listen(int first, int last) {
   for (int port = first; port <= last; ++port) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (fd < 0) return 0;
-    const int on = 1;
-    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    if (config_.no_read) {
-      ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &kStalledReceiveBuffer,
-                   sizeof kStalledReceiveBuffer);
-    }
+    const live::NativeSocket socket = live::open_stream_socket(AF_INET);
+    if (socket == live::kNoSocket) return 0;
+    live::allow_quick_rebind(socket);
+    if (config_.no_read) live::set_socket_int(socket, SOL_SOCKET, SO_RCVBUF, kStalledReceiveBuffer);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<std::uint16_t>(port));
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-        ::listen(fd, 64) == 0) {
-      listener_ = fd;
+    if (::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        ::listen(socket, 64) == 0) {
+      listener_ = socket;
       port_ = port;
       return port;
     }
-    ::close(fd);
+    live::close_socket(socket);
   }
   return 0;
 }
@@ -87,7 +80,7 @@ int StandinServer::run() {
           events = POLLIN;
           break;
         case State::stalled:
-          events = POLLRDHUP;
+          events = live::kPollPeerClosed;
           break;
         case State::replying:
           if (it->send_at > now) {
@@ -97,13 +90,13 @@ int StandinServer::run() {
           events = POLLOUT;
           break;
       }
-      waiting.push_back(pollfd{it->fd, events, 0});
+      waiting.push_back(pollfd{it->socket, events, 0});
       owners.push_back(it);
     }
     const auto timeout = std::chrono::ceil<std::chrono::milliseconds>(wake - now).count();
-    const int ready =
-        ::poll(waiting.data(), waiting.size(), static_cast<int>(std::max<long long>(timeout, 0)));
-    if (ready < 0 && errno != EINTR) return 0;
+    const int ready = live::poll_sockets(waiting.data(), waiting.size(),
+                                         static_cast<int>(std::max<long long>(timeout, 0)));
+    if (ready < 0 && live::last_socket_error() != live::SocketError::interrupted) return 0;
     if (ready <= 0) continue;
     for (std::size_t i = 1; i < waiting.size(); ++i) {
       const short revents = waiting[i].revents;
@@ -118,7 +111,7 @@ int StandinServer::run() {
         keep = on_readable(connection);
       }
       if (!keep) {
-        ::close(connection.fd);
+        live::close_socket(connection.socket);
         connections_.erase(owners[i - 1]);
       }
     }
@@ -128,10 +121,10 @@ int StandinServer::run() {
 
 void StandinServer::accept_connections() {
   for (;;) {
-    const int fd = ::accept4(listener_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-    if (fd < 0) return;
+    const live::NativeSocket socket = live::accept_socket(listener_);
+    if (socket == live::kNoSocket) return;
     Connection connection;
-    connection.fd = fd;
+    connection.socket = socket;
     connections_.push_back(std::move(connection));
   }
 }
@@ -143,10 +136,10 @@ bool StandinServer::on_readable(Connection& connection) {
 
 bool StandinServer::read_request(Connection& connection) {
   char buffer[512];
-  const ssize_t n = ::recv(connection.fd, buffer, sizeof buffer, 0);
-  if (n < 0) return errno == EAGAIN || errno == EINTR;
+  const long n = live::receive_bytes(connection.socket, buffer, sizeof buffer);
+  if (n < 0) return retry_later();
   if (n == 0) return false;
-  for (ssize_t i = 0; i < n; ++i) {
+  for (long i = 0; i < n; ++i) {
     if (buffer[i] == '\n') {
       // A client speaks only after the reply, so nothing may follow the request line.
       if (i + 1 != n) return false;
@@ -191,9 +184,9 @@ void StandinServer::reply(Connection& connection, bool ok, const std::string& pa
 
 bool StandinServer::on_writable(Connection& connection) {
   while (connection.sent < connection.out.size()) {
-    const ssize_t n = ::send(connection.fd, connection.out.data() + connection.sent,
-                             connection.out.size() - connection.sent, MSG_NOSIGNAL);
-    if (n < 0) return errno == EAGAIN || errno == EINTR;
+    const long n = live::send_bytes(connection.socket, connection.out.data() + connection.sent,
+                                    connection.out.size() - connection.sent);
+    if (n < 0) return retry_later();
     connection.sent += static_cast<std::size_t>(n);
   }
   switch (connection.after) {
@@ -213,8 +206,8 @@ bool StandinServer::on_writable(Connection& connection) {
 
 bool StandinServer::read_scene(Connection& connection) {
   unsigned char buffer[65536];
-  const ssize_t n = ::recv(connection.fd, buffer, sizeof buffer, 0);
-  if (n < 0 && (errno == EAGAIN || errno == EINTR)) return true;
+  const long n = live::receive_bytes(connection.socket, buffer, sizeof buffer);
+  if (n < 0 && retry_later()) return true;
   if (n <= 0) {
     keep_incomplete(connection);  // the library went away before the end of the scene
     return false;

@@ -9,9 +9,6 @@
 #include "hostrt/save_dialog.h"
 #include "qelplatformui_user.h"
 
-// Platform
-#include "platform_utf8.h"
-
 // Standard library
 #include <cstdio>
 
@@ -19,9 +16,36 @@ namespace maxhost {
 
 namespace {
 
+// UTF-8 of a wide text (UTF-16 with surrogate pairs where wchar_t has 16 bits); "?" for a text
+// with a lone surrogate or a value past U+10FFFF.
 std::string Narrow(const std::wstring& text) {
   std::string out;
-  if (!wide_to_utf8(text.c_str(), out)) out = "?";
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    auto code = static_cast<char32_t>(text[i]);
+    if (sizeof(wchar_t) == 2) {
+      code &= 0xFFFF;
+      const bool pair = code >= 0xD800 && code <= 0xDBFF && i + 1 < text.size() &&
+                        (static_cast<char32_t>(text[i + 1]) & 0xFFFF) >= 0xDC00 &&
+                        (static_cast<char32_t>(text[i + 1]) & 0xFFFF) <= 0xDFFF;
+      if (pair) code = 0x10000 + ((code - 0xD800) << 10) + ((static_cast<char32_t>(text[++i]) & 0xFFFF) - 0xDC00);
+    }
+    if (code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return "?";
+    if (code < 0x80) {
+      out += static_cast<char>(code);
+    } else if (code < 0x800) {
+      out += static_cast<char>(0xC0 | (code >> 6));
+      out += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+      out += static_cast<char>(0xE0 | (code >> 12));
+      out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (code >> 18));
+      out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+  }
   return out;
 }
 

@@ -5,6 +5,7 @@
 #include "maxscript/maxscript.h"
 #include "text_conversion.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -13,7 +14,7 @@ namespace {
 // The text of a script file (UTF-8), or nothing when it cannot be read.
 bool ReadScriptFile(const MCHAR* file, std::wstring& text) {
   if (file == nullptr) return false;
-  std::ifstream in(hostrt::WideToUtf8(file), std::ios::binary);
+  std::ifstream in(std::filesystem::u8path(hostrt::WideToUtf8(file)), std::ios::binary);
   if (!in) return false;
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   text = hostrt::Utf8ToWide(bytes);

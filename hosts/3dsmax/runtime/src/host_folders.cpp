@@ -14,6 +14,20 @@ namespace hostrt {
 
 HostFolders::HostFolders() { Reset(); }
 
+#ifdef _WIN32
+
+// The user's local application data, as Windows programs keep their settings; the variables are
+// read in their wide form, which holds any character.
+std::wstring HostFolders::DefaultPluginConfigDir() {
+  const wchar_t* set = _wgetenv(L"TARSEL_MAX_PLUGCFG_DIR");
+  if (set != nullptr && *set != L'\0') return set;
+  const wchar_t* local = _wgetenv(L"LOCALAPPDATA");
+  const std::wstring base = local != nullptr && *local != L'\0' ? local : L".config";
+  return base + L"\\tarsel\\3dsmax\\plugcfg";
+}
+
+#else
+
 std::wstring HostFolders::DefaultPluginConfigDir() {
   const char* set = std::getenv("TARSEL_MAX_PLUGCFG_DIR");
   if (set != nullptr && *set != '\0') return Utf8ToWide(set);
@@ -29,6 +43,8 @@ std::wstring HostFolders::DefaultPluginConfigDir() {
   }
   return Utf8ToWide(base + "/tarsel/3dsmax/plugcfg");
 }
+
+#endif
 
 const wchar_t* HostFolders::Dir(int which) const {
   auto found = dirs_.find(which);

@@ -3,13 +3,19 @@
 
 #include "text_conversion.h"
 
+#ifdef _WIN32
+#include <io.h>
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace hostrt {
 namespace {
@@ -51,6 +57,14 @@ bool SameName(const std::wstring& a, const std::wstring& b) {
 
 IniFile::Status IniFile::Load(const std::string& path, IniFile& file) {
   file = IniFile();
+#ifdef _WIN32
+  // The UTF-8 path reaches Windows in its UTF-16 form (a narrow one would be read in the code page).
+  const std::wstring wide = Utf8ToWide(path);
+  struct _stat info;
+  if (_wstat(wide.c_str(), &info) != 0) return errno == ENOENT ? Status::Missing : Status::Unreadable;
+  if ((info.st_mode & _S_IFMT) != _S_IFREG) return Status::Unreadable;
+  std::FILE* in = _wfopen(wide.c_str(), L"rb");
+#else
   struct stat info;
   if (stat(path.c_str(), &info) != 0) return errno == ENOENT ? Status::Missing : Status::Unreadable;
   if (!S_ISREG(info.st_mode)) {
@@ -58,6 +72,7 @@ IniFile::Status IniFile::Load(const std::string& path, IniFile& file) {
     return Status::Unreadable;
   }
   std::FILE* in = std::fopen(path.c_str(), "rb");
+#endif
   if (in == nullptr) return Status::Unreadable;
   std::string bytes;
   char buffer[4096];
@@ -122,7 +137,7 @@ void IniFile::Parse(const std::string& bytes) {
         unsigned low = codeAt(end);
         if (low >= 0xDC00 && low <= 0xDFFF) {
           end += 2;
-          text.push_back(static_cast<wchar_t>(0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00)));
+          AppendWide(text, 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00));
         } else {
           text.push_back(static_cast<wchar_t>(0xFFFD));
         }
@@ -174,9 +189,8 @@ std::string IniFile::Encode(const std::wstring& text) const {
   if (encoding_ == Encoding::Utf8) return WideToUtf8(text);
   std::string out;
   bool bigEndian = encoding_ == Encoding::Utf16BE;
-  for (wchar_t c : text) {
-    unsigned code = static_cast<unsigned>(c);
-    if (code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) code = 0xFFFD;
+  for (std::size_t at = 0; at < text.size();) {
+    unsigned code = static_cast<unsigned>(NextCodePoint(text, at));
     if (code >= 0x10000) {
       code -= 0x10000;
       AppendUtf16Unit(out, 0xD800 + (code >> 10), bigEndian);
@@ -312,6 +326,31 @@ std::string IniFile::Bytes() const {
   return out;
 }
 
+#ifdef _WIN32
+
+bool ReplaceFileContents(const std::string& path, const std::string& bytes) {
+  // A file of its own beside the target, moved over it once it is on the disk.
+  const std::wstring target = Utf8ToWide(path);
+  struct _stat info;
+  if (_wstat(target.c_str(), &info) == 0 && (info.st_mode & _S_IFMT) != _S_IFREG) return false;
+  std::wstring temporary;
+  std::FILE* out = nullptr;
+  for (unsigned n = GetCurrentProcessId(); out == nullptr && n < GetCurrentProcessId() + 100; ++n) {
+    temporary = target + L"." + std::to_wstring(n) + L".tmp";
+    out = _wfopen(temporary.c_str(), L"wxb");  // "x": never an existing file
+  }
+  if (out == nullptr) return false;
+  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+  ok = std::fflush(out) == 0 && ok;
+  ok = ok && _commit(_fileno(out)) == 0;
+  ok = std::fclose(out) == 0 && ok;
+  ok = ok && MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+  if (!ok) _wremove(temporary.c_str());
+  return ok;
+}
+
+#else
+
 bool ReplaceFileContents(const std::string& path, const std::string& bytes) {
   // Write through a link to the file it names, so that the link stays.
   std::string target = path;
@@ -356,5 +395,7 @@ bool ReplaceFileContents(const std::string& path, const std::string& bytes) {
   }
   return ok;
 }
+
+#endif
 
 }  // namespace hostrt

@@ -3,6 +3,7 @@
 
 #include "core_interface.h"
 #include "hostrt/notifications.h"
+#include "path_separator.h"
 
 #include <algorithm>
 
@@ -58,7 +59,7 @@ void SendMenuNotification(int code) {
   std::wstring& path = core.MenuFilePath();
   if (path.empty()) {
     path = core.GetDir(APP_UI_DIR);
-    if (!path.empty() && path.back() != L'/') path += L'/';
+    if (!path.empty() && path.back() != hostrt::kPathSeparator) path += hostrt::kPathSeparator;
     path += L"MaxMenus.mnux";
   }
   core.Notifier().Broadcast(code, const_cast<wchar_t*>(path.c_str()));

@@ -18,9 +18,9 @@ namespace Util {
 
 namespace {
 
-std::filesystem::path Native(const MSTR& text) { return std::filesystem::path(hostrt::WideToUtf8(text.data())); }
+std::filesystem::path Native(const MSTR& text) { return std::filesystem::u8path(hostrt::WideToUtf8(text.data())); }
 
-MSTR FromNative(const std::filesystem::path& path) { return MSTR(hostrt::Utf8ToWide(path.string()).c_str()); }
+MSTR FromNative(const std::filesystem::path& path) { return MSTR(hostrt::Utf8ToWide(path.u8string()).c_str()); }
 
 bool FileExists(const std::filesystem::path& path) {
   std::error_code error;

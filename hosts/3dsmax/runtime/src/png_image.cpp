@@ -3,12 +3,18 @@
 
 // Project
 #include "image_size_limit.h"
+#ifdef _WIN32
+#include "text_conversion.h"
+#endif
 
 // Third-party
 #include <png.h>
 
 // Standard library
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 
 namespace hostrt {
@@ -27,11 +33,29 @@ struct PngReadState {
   PngReadState& operator=(const PngReadState&) = delete;
 };
 
+#ifdef _WIN32
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+// libpng opens narrow paths with fopen, which Windows reads in the code page: the file is opened
+// here from the UTF-16 form of the UTF-8 path instead.
+std::unique_ptr<std::FILE, FileCloser> OpenUtf8(const std::string& path, const wchar_t* mode) {
+  return std::unique_ptr<std::FILE, FileCloser>(_wfopen(Utf8ToWide(path).c_str(), mode));
+}
+#endif
+
 }  // namespace
 
 RgbaImage ReadPng(const std::string& path) {
   PngReadState state;
+#ifdef _WIN32
+  const auto file = OpenUtf8(path, L"rb");
+  if (!file) throw std::runtime_error("cannot read PNG file \"" + path + "\": " + std::strerror(errno));
+  if (!png_image_begin_read_from_stdio(&state.image, file.get())) {
+#else
   if (!png_image_begin_read_from_file(&state.image, path.c_str())) {
+#endif
     throw std::runtime_error("cannot read PNG file \"" + path + "\": " + state.image.message);
   }
   // The header is read; the declared size is checked before the pixels take any memory.
@@ -58,7 +82,13 @@ bool WritePng(const std::string& path, const RgbaImage& image) {
   out.width = static_cast<png_uint_32>(image.width);
   out.height = static_cast<png_uint_32>(image.height);
   out.format = PNG_FORMAT_RGBA;
+#ifdef _WIN32
+  auto file = OpenUtf8(path, L"wb");
+  int written = file ? png_image_write_to_stdio(&out, file.get(), 0, image.pixels.data(), 0, nullptr) : 0;
+  if (file && std::fclose(file.release()) != 0) written = 0;
+#else
   const int written = png_image_write_to_file(&out, path.c_str(), 0, image.pixels.data(), 0, nullptr);
+#endif
   png_image_free(&out);
   return written != 0;
 }

@@ -2,6 +2,7 @@
 #include "save_dialog.h"
 
 #include "core_interface.h"
+#include "path_separator.h"
 
 namespace hostrt {
 
@@ -24,7 +25,7 @@ bool SaveDialog::Show(HWND parent, const MSTR& title, MSTR& filename, MSTR& init
   calls_.push_back(call);
   if (!answer) return false;
   filename = answer->c_str();
-  std::size_t slash = answer->find_last_of(L'/');
+  std::size_t slash = answer->find_last_of(hostrt::kPathSeparators);
   initialDir = slash == std::wstring::npos ? L"" : answer->substr(0, slash).c_str();
   return true;
 }

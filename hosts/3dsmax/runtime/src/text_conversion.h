@@ -1,13 +1,21 @@
-// Conversions between the host's wide texts and UTF-8 (the platform's code page here).
+// Conversions between the host's wide texts and UTF-8 (the platform's code page here). A wide text
+// is UTF-32 where wchar_t has 32 bits and UTF-16 (with surrogate pairs) on Windows.
 #pragma once
 
 #include <string>
 
 namespace hostrt {
 
-// UTF-8 of a wide text; a value that is no Unicode scalar value becomes U+FFFD.
+// UTF-8 of a wide text; a value that is no Unicode scalar value (a lone surrogate) becomes U+FFFD.
 std::string WideToUtf8(const std::wstring& text);
 // The wide text of UTF-8 bytes; a malformed sequence becomes one U+FFFD per byte.
 std::wstring Utf8ToWide(const std::string& text);
+
+// The code point that starts at text[at], and at moved past it: a surrogate pair is one code
+// point where wchar_t is UTF-16; a lone surrogate or a value past U+10FFFF gives U+FFFD.
+char32_t NextCodePoint(const std::wstring& text, std::size_t& at);
+// Appends a Unicode scalar value as wide characters (two where wchar_t is UTF-16 and the value
+// lies outside the BMP).
+void AppendWide(std::wstring& out, char32_t code);
 
 }  // namespace hostrt

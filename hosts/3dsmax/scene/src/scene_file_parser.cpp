@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -489,7 +490,7 @@ bool ParseSceneText(const std::string& text, const std::string& fileName, SceneD
 }
 
 bool ReadSceneFile(const std::string& path, SceneDescription& scene, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(std::filesystem::u8path(path), std::ios::binary);
   if (!in) {
     error = path + ": cannot be read: " + std::strerror(errno);
     return false;

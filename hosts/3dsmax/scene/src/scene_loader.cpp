@@ -121,7 +121,14 @@ std::wstring WideText(const std::string& text) {
     for (int k = 1; k < length && i + static_cast<std::size_t>(k) < text.size(); ++k) {
       code = (code << 6) | (static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]) & 0x3F);
     }
-    wide += static_cast<wchar_t>(code);
+    if (sizeof(wchar_t) == 2 && code >= 0x10000) {
+      // A UTF-16 wchar_t holds a code point outside the BMP as a surrogate pair.
+      code -= 0x10000;
+      wide += static_cast<wchar_t>(0xD800 + (code >> 10));
+      wide += static_cast<wchar_t>(0xDC00 + (code & 0x3FF));
+    } else {
+      wide += static_cast<wchar_t>(code);
+    }
     i += static_cast<std::size_t>(length);
   }
   return wide;

@@ -193,3 +193,8 @@ TEST_F(SceneLoaderTest, BuildsLightsMaterialsShapesAndDeformables) {
 }
 
 }  // namespace
+
+TEST(WideTextTest, CharactersOutsideTheBmpKeepTheirCodePoint) {
+  // One code point on UTF-32 wchar_t, a surrogate pair on UTF-16 wchar_t: the literal says which.
+  EXPECT_EQ(maxscene::WideText("a\xC3\xA9\xE6\x97\xA5\xF0\x9F\x98\x80z"), L"a\u00e9\u65e5\U0001F600z");
+}

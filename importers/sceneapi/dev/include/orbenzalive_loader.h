@@ -11,7 +11,8 @@
 // Library file names, tried in this order while nothing is loaded yet: the program folder of the
 // best installation in the range, joined with the base name and "32.so", the same with "64.so",
 // then "." joined with the base name and "32.so", and "64.so". The base name is
-// "qelorbenzalive6_" for majors 6 and above, "qelorbenzalive" below.
+// "qelorbenzalive6_" for majors 6 and above, "qelorbenzalive" below. On Windows the names end in
+// "32.dll" and "64.dll" instead.
 #pragma once
 
 #include <windows.h>

@@ -7,6 +7,7 @@
 #include "qeltfile.h"
 #include "rendererinstallation.h"
 #include "triangleobject.h"
+#include "utf8path.h"
 
 #include <windows.h>
 
@@ -44,7 +45,7 @@ std::string default_folder() {
 // cannot be determined counts as free, and creating the file then fails and is reported.
 bool path_taken(const std::string& path) {
   std::error_code error;
-  const std::filesystem::file_type type = std::filesystem::symlink_status(path, error).type();
+  const std::filesystem::file_type type = std::filesystem::symlink_status(std::filesystem::u8path(path), error).type();
   return type != std::filesystem::file_type::not_found && type != std::filesystem::file_type::none;
 }
 
@@ -113,10 +114,10 @@ void DeformableTriangleAnimation::choose_file_path() {
   std::string subfolder = subfolder_;
   sanitize(subfolder);
   sanitize(base);
-  const std::string directory = folder_ + "/" + subfolder;
+  const std::string directory = folder_ + kSeparator + subfolder;
   // One level only; it usually exists already, and a real failure shows when the file is created.
-  CreateDirectoryA(directory.c_str(), nullptr);
-  const std::string stem = directory + "/" + base;
+  create_utf8_directory(directory);
+  const std::string stem = directory + kSeparator + base;
   std::string path = stem + mesh_file_extension;
   for (unsigned long long n = 1; path_taken(path); ++n) path = stem + "_" + std::to_string(n) + mesh_file_extension;
   mesh_file_path_ = path;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "qelscene_api_file.h"
+#include "utf8path.h"
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -44,14 +45,7 @@ bool to_wide(const std::string& path, std::vector<wchar_t>& wide) {
   return MultiByteToWideChar(CP_UTF8, 0, path.c_str(), -1, wide.data(), size) == size;
 }
 
-FILE* open_path(const std::string& path) {
-  std::vector<wchar_t> wide;
-  if (!to_wide(path, wide)) {
-    errno = EINVAL;
-    return nullptr;
-  }
-  return _wfopen(wide.data(), L"wb+");
-}
+FILE* open_path(const std::string& path) { return open_utf8_path(path, "wb+"); }
 
 // 1 when the path names a regular file, 0 when it names something else (a device, a folder),
 // -1 when nothing is there or it cannot be told.

@@ -8,6 +8,13 @@
 
 namespace {
 
+// Library files end in ".so" here; Windows names its libraries ".dll".
+#ifdef _WIN32
+constexpr wchar_t kLibraryEnding[] = L".dll";
+#else
+constexpr wchar_t kLibraryEnding[] = L".so";
+#endif
+
 // The one loader of the process; created by the first request, deleted by live_release.
 LiveLoader* orbenza_live_loader = nullptr;
 
@@ -55,9 +62,10 @@ bool LiveLoader::init(int min, int max) {
   if (folder.empty()) return false;
   const std::wstring base = major >= 6 ? L"qelorbenzalive6_" : L"qelorbenzalive";
   log_path(folder);
-  const std::wstring candidates[] = {
-      path_join(folder, base + L"32.so"), path_join(folder, base + L"64.so"),
-      path_join(L".", base + L"32.so"), path_join(L".", base + L"64.so")};
+  const std::wstring name32 = base + L"32" + kLibraryEnding;
+  const std::wstring name64 = base + L"64" + kLibraryEnding;
+  const std::wstring candidates[] = {path_join(folder, name32), path_join(folder, name64),
+                                     path_join(L".", name32), path_join(L".", name64)};
   for (const std::wstring& candidate : candidates) {
     if (module_ == nullptr) module_ = LoadLibraryW(candidate.c_str());
   }

@@ -1,5 +1,7 @@
 #include "qeltfile.h"
 
+#include "utf8path.h"
+
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -351,7 +353,7 @@ bool save(MeshRecord* record, const char* path, std::uint32_t interleave, const 
     return false;
   }
   if (!has_content(*record)) return false;
-  FILE* stream = path != nullptr ? std::fopen(path, mode) : nullptr;
+  FILE* stream = path != nullptr ? qel::open_utf8_path(path, mode) : nullptr;
   if (stream == nullptr) {
     std::fprintf(stderr, "Failed opening \"%s\" for writing!\n", shown(path));
     return false;

@@ -1,5 +1,7 @@
 #include "rendererinstallation.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <array>
 #include <climits>

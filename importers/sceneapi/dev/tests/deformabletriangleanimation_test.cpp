@@ -5,7 +5,8 @@
 #include "diffuse.h"
 #include "node_scene.h"
 #include "qelt_reader.h"
-#include "scoped_environment.h"
+#include "rendererinstallation.h"
+#include "registry_seed.h"
 #include "scratch_folder.h"
 #include "triangleobject.h"
 
@@ -20,6 +21,14 @@
 namespace {
 
 using scenetext::Kind;
+
+// The path with the platform's separators, as the node joins its folders.
+std::string native(std::string path) {
+  for (char& c : path) {
+    if (c == '/') c = static_cast<char>(path_separator);
+  }
+  return path;
+}
 
 // A frame mesh: `vertices` positions moved by `offset`, one normal each, the given triangles.
 std::shared_ptr<qel::TriangleObject> frame_mesh(float offset, std::vector<int> triangles = {0, 1, 2},
@@ -47,9 +56,30 @@ class Deformable : public ::testing::Test {
   qeltest::ScratchFolder dir;
 
  private:
-  // Declared after the folder, so that the variables are restored before it is removed.
-  qeltest::ScopedEnvironment user_hive_{"TARSEL_REGISTRY_HKCU", dir.file("TARSEL_REGISTRY_HKCU.reg")};
-  qeltest::ScopedEnvironment machine_hive_{"TARSEL_REGISTRY_HKLM", dir.file("TARSEL_REGISTRY_HKLM.reg")};
+  // Declared after the folder, so that the registry is put back before it is removed.
+  qeltest::RegistrySeed registry_{dir.path()};
+
+ protected:
+  void register_renderer(const std::string& program, const std::string& resources) {
+    registry_.write(qeltest::RegistryHive::user,
+                    "Windows Registry Editor Version 5.00\r\n\r\n"
+                    "[HKEY_CURRENT_USER\\SOFTWARE\\Tarsel]\r\n\r\n"
+                    "[HKEY_CURRENT_USER\\SOFTWARE\\Tarsel\\Orbenza 11]\r\n"
+                    "\"BinName\"=\"" + escaped(program) + "\"\r\n"
+                    "\"ResourceFolder\"=\"" + escaped(resources) + "\"\r\n");
+  }
+  void unregister_renderer() { registry_.remove(qeltest::RegistryHive::user); }
+
+ private:
+  // A text value of the export format: backslashes and quotes escaped.
+  static std::string escaped(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+      if (c == '\\' || c == '"') out += '\\';
+      out += c;
+    }
+    return out;
+  }
 };
 
 TEST_F(Deformable, EqualTrianglesGiveOneFileAndAReference) {
@@ -64,7 +94,7 @@ TEST_F(Deformable, EqualTrianglesGiveOneFileAndAReference) {
   EXPECT_EQ(animated->frame_count(), 3u);
   animated->write_mesh_file();
   EXPECT_TRUE(animated->mesh_file_written());
-  EXPECT_EQ(animated->mesh_file_path(), dir.path() + "/3ds max/Box_Mat.qelT");
+  EXPECT_EQ(animated->mesh_file_path(), native(dir.path() + "/3ds max/Box_Mat.qelT"));
   // Released before the node is written.
   for (const auto& mesh : meshes) EXPECT_TRUE(mesh.expired());
 
@@ -218,7 +248,7 @@ TEST_F(Deformable, LaterExportsNeverOverwriteTheFirstFile) {
     paths.push_back(animated->mesh_file_path());
     if (run == 0) first_bytes = nodetest::read_bytes(paths[0]);
   }
-  const std::string stem = dir.path() + "/3ds max/Box_Mat";
+  const std::string stem = native(dir.path() + "/3ds max/Box_Mat");
   EXPECT_EQ(paths, (std::vector<std::string>{stem + ".qelT", stem + "_1.qelT", stem + "_2.qelT"}));
   EXPECT_EQ(nodetest::read_bytes(paths[0]), first_bytes);
   EXPECT_EQ(qelt::read_file(paths[2]).positions[0], 2.0f);
@@ -251,7 +281,7 @@ TEST_F(Deformable, NamesBecomeSafeFileAndFolderNames) {
     animated->add_frame({frame_mesh(0), 0});
     animated->add_timestamp(0);
     animated->write_mesh_file();
-    EXPECT_EQ(animated->mesh_file_path(), dir.path() + "/" + c.path);
+    EXPECT_EQ(animated->mesh_file_path(), native(dir.path() + "/" + c.path));
     EXPECT_TRUE(std::filesystem::is_regular_file(animated->mesh_file_path()));
   }
   // Nothing was created outside the folder.
@@ -273,18 +303,11 @@ TEST_F(Deformable, FolderFromTheRegistryOrRelative) {
   const std::string program = dir.file("orbenza");
   std::filesystem::create_directory(resources);
   std::ofstream(program) << "program";
-  {
-    std::ofstream reg(dir.file("TARSEL_REGISTRY_HKCU.reg"));
-    reg << "Windows Registry Editor Version 5.00\r\n\r\n"
-        << "[HKEY_CURRENT_USER\\SOFTWARE\\Tarsel]\r\n\r\n"
-        << "[HKEY_CURRENT_USER\\SOFTWARE\\Tarsel\\Orbenza 11]\r\n"
-        << "\"BinName\"=\"" << program << "\"\r\n"
-        << "\"ResourceFolder\"=\"" << resources << "\"\r\n";
-  }
-  EXPECT_EQ(qel::DeformableTriangleAnimation("n", 0, 1, "", "s").folder(), resources + "/Animations");
+  register_renderer(program, resources);
+  EXPECT_EQ(qel::DeformableTriangleAnimation("n", 0, 1, "", "s").folder(), native(resources + "/Animations"));
 
   // Without a renderer: the relative "Animations", which must exist below the current folder.
-  std::filesystem::remove(dir.file("TARSEL_REGISTRY_HKCU.reg"));
+  unregister_renderer();
   const std::filesystem::path before = std::filesystem::current_path();
   std::filesystem::current_path(dir.path());
   auto relative = std::make_unique<qel::DeformableTriangleAnimation>("Box", 0.0f, 1.0f, "", "");
@@ -351,7 +374,7 @@ TEST_F(Deformable, NoFramesNoMaterialAndFailedFiles) {
       animated->write_mesh_file();
       EXPECT_EQ(animated->mesh_file_written(), same);
       if (same) {
-        EXPECT_EQ(animated->mesh_file_path(), dir.path() + "/3ds max/Bare.qelT");
+        EXPECT_EQ(animated->mesh_file_path(), native(dir.path() + "/3ds max/Bare.qelT"));
       }
       nodetest::RecordedScene recorded;
       recorded.scene.add(*animated);
@@ -370,7 +393,7 @@ TEST_F(Deformable, NoFramesNoMaterialAndFailedFiles) {
     ::testing::internal::CaptureStderr();
     animated->write_mesh_file();
     EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-              "Failed opening \"" + blocker + "/sub/Box.qelT\" for writing!\n");
+              "Failed opening \"" + native(blocker + "/sub/Box.qelT") + "\" for writing!\n");
     EXPECT_FALSE(animated->mesh_file_written());
     nodetest::RecordedScene recorded;
     recorded.scene.add(*animated);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "memory_stream.h"
 #include "writer_output.h"
 
 namespace {
@@ -197,17 +198,13 @@ TEST(WriterBlocks, ModifyCameraGoesThroughTheTable) {
     }
     std::string seen;
   };
-  char* data = nullptr;
-  std::size_t size = 0;
-  FILE* stream = open_memstream(&data, &size);
+  qeltest::MemoryStream stream;
   {
-    Recording writer(stream, true);
+    Recording writer(stream.stream(), true);
     EXPECT_TRUE(writer.modify_camera("cam"));
     EXPECT_EQ(writer.seen, "cam");
   }
-  std::fclose(stream);
-  EXPECT_EQ(std::string(data, size), "#modify \ncamera \"cam\" {\n");
-  std::free(data);
+  EXPECT_EQ(stream.contents(), "#modify \ncamera \"cam\" {\n");
 }
 
 TEST(WriterBlocks, IndentationFollowsTheBlocks) {

@@ -96,6 +96,20 @@ TEST(QelTFile, OneTriangleWithOneFrameRecordByteForByte) {
   EXPECT_EQ(mesh.record.flags & MESH_HAS_FRAMES, 0u);
 }
 
+TEST(QelTFile, AUtf8PathNamesTheFileByItsCharacters) {
+  // Windows would read a narrow path in the process's code page and make another name of it.
+  Triangle mesh;
+  qeltest::ScratchFolder dir;
+  const std::string name = "Netz_\xc3\xa4\xc3\xb6_\xe6\x97\xa5_\xf0\x9f\x98\x80.qelT";
+  ASSERT_TRUE(save_mesh_record(&mesh.record, dir.file(name).c_str(), 0));
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::u8path(dir.path()))) {
+    names.push_back(entry.path().filename().u8string());
+  }
+  EXPECT_EQ(names, std::vector<std::string>{name});
+  EXPECT_EQ(qelt::read(save(mesh.record)).tags.size(), 2u);
+}
+
 TEST(QelTFile, OptionalTagsFollowTheirConditions) {
   struct Case {
     const char* name;

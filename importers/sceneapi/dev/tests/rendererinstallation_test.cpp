@@ -1,6 +1,7 @@
 #include "rendererinstallation.h"
 
 #include "mark_watch.h"
+#include "registry_seed.h"
 #include "scoped_environment.h"
 #include "scratch_folder.h"
 
@@ -50,10 +51,6 @@ class Installations : public ::testing::Test {
     if (fs::exists(folder_ / "marks" / "started")) marks::wait_for_file(folder_ / "marks" / "done", 2000);
   }
 
-  std::string hive_file(Hive hive) const {
-    return (folder_ / (hive == Hive::user ? "hkcu.reg" : "hklm.reg")).string();
-  }
-
   static std::string section(Hive hive, const std::string& subkey) {
     return std::string("[") + (hive == Hive::user ? "HKEY_CURRENT_USER" : "HKEY_LOCAL_MACHINE") +
            "\\SOFTWARE\\Tarsel" + (subkey.empty() ? "" : "\\" + subkey) + "]\r\n";
@@ -72,8 +69,12 @@ class Installations : public ::testing::Test {
            quoted((place / "resources").string()) + "\r\n" + extra;
   }
 
+  static qeltest::RegistryHive seed_hive(Hive hive) {
+    return hive == Hive::user ? qeltest::RegistryHive::user : qeltest::RegistryHive::machine;
+  }
+
   void write_hive(Hive hive, const std::string& body) {
-    std::ofstream(hive_file(hive), std::ios::binary) << "Windows Registry Editor Version 5.00\r\n\r\n" << body;
+    registry_.write(seed_hive(hive), "Windows Registry Editor Version 5.00\r\n\r\n" + body);
   }
 
   // "<BinFolder>|<major>" of the best installation, or "none".
@@ -98,8 +99,7 @@ class Installations : public ::testing::Test {
   // The folder first: members go in reverse order, so it is removed last.
   qeltest::ScratchFolder scratch_;
   const fs::path folder_{scratch_.path()};
-  qeltest::ScopedEnvironment user_hive_{"TARSEL_REGISTRY_HKCU", hive_file(Hive::user)};
-  qeltest::ScopedEnvironment machine_hive_{"TARSEL_REGISTRY_HKLM", hive_file(Hive::machine)};
+  qeltest::RegistrySeed registry_{scratch_.path()};
   qeltest::ScopedEnvironment mark_dir_{"QEL_MARK_DIR", (folder_ / "marks").string()};
 };
 
@@ -366,7 +366,7 @@ TEST_F(Installations, OpenBestKeyClosesTheKeyTheCallerHeldAndNothingIsCached) {
   EXPECT_EQ(choice(5, 20), L"Orbenza 11|11");
   write_hive(Hive::user, installation(Hive::user, {"Orbenza 11"}) + installation(Hive::user, {"Orbenza 12"}));
   EXPECT_EQ(choice(5, 20), L"Orbenza 12|12") << "an installation added while running is seen";
-  fs::remove(hive_file(Hive::user));
+  registry_.remove(qeltest::RegistryHive::user);
   EXPECT_EQ(choice(5, 20), L"none");
 }
 

@@ -3,23 +3,20 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "memory_stream.h"
 #include "qelscene_api_file.h"
 
 class WriterOutput {
  public:
   explicit WriterOutput(bool binary_arrays = false)
-      : stream_(open_memstream(&data_, &size_)), writer_(std::make_unique<qelScene_api_file>(stream_, binary_arrays)) {}
-  ~WriterOutput() {
-    writer_.reset();
-    std::fclose(stream_);
-    std::free(data_);
-  }
+      : writer_(std::make_unique<qelScene_api_file>(stream_.stream(), binary_arrays)) {}
+  // The writer goes before its stream.
+  ~WriterOutput() { writer_.reset(); }
   WriterOutput(const WriterOutput&) = delete;
   WriterOutput& operator=(const WriterOutput&) = delete;
 
@@ -27,10 +24,7 @@ class WriterOutput {
   qelScene_api_file* operator->() { return writer_.get(); }
 
   // Everything written so far.
-  std::string all() {
-    std::fflush(stream_);
-    return std::string(data_, size_);
-  }
+  std::string all() { return stream_.contents(); }
   // What was written since the previous call of fresh().
   std::string fresh() {
     std::string bytes = all();
@@ -40,10 +34,8 @@ class WriterOutput {
   }
 
  private:
-  char* data_ = nullptr;
-  std::size_t size_ = 0;
   std::size_t mark_ = 0;
-  FILE* stream_;
+  qeltest::MemoryStream stream_;
   std::unique_ptr<qelScene_api_file> writer_;
 };
 

@@ -2,9 +2,11 @@
 // writes go out as chunks, and the end of the scene with the renderer's verdict.
 #pragma once
 
+#include "blockstream.h"
 #include "liveprotocol.h"
 #include "livesocket.h"
 
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -42,15 +44,15 @@ class LiveConnection {
 
  private:
   LiveConnection(LiveSocket socket, const LoopbackAddress& peer);
-  static ssize_t write_to_socket(void* cookie, const char* data, std::size_t size);
-  static int close_stream(void* cookie);
   void send_chunk(const char* data, std::size_t size);
   std::optional<ReplyReader> receive_reply(Clock::time_point deadline);
 
   LiveSocket socket_;
   LoopbackAddress peer_;
+  BlockStream blocks_;
   FILE* stream_ = nullptr;
-  bool broken_ = false;
+  // Set by the stream's sink, which may run on a thread of its own (see BlockStream).
+  std::atomic<bool> broken_{false};
 };
 
 }  // namespace live

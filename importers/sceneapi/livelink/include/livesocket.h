@@ -1,11 +1,10 @@
 // A TCP socket to a renderer instance on this machine, in which every wait has a deadline.
 //
-// Sockets are non-blocking and close-on-exec (a renderer started by the host inherits none), and
-// every send uses MSG_NOSIGNAL, so a peer that vanishes never raises SIGPIPE in the host.
+// Sockets are non-blocking and not inherited (a renderer started by the host inherits none), and
+// no send raises SIGPIPE, so a peer that vanishes never ends the host (see livesocketcalls.h).
 #pragma once
 
-#include <netinet/in.h>
-#include <sys/socket.h>
+#include "livesocketcalls.h"
 
 #include <chrono>
 #include <cstddef>
@@ -19,7 +18,7 @@ Clock::time_point deadline_after(int milliseconds);
 // An address on this machine to connect to.
 struct LoopbackAddress {
   sockaddr_storage address{};
-  socklen_t length = 0;
+  int length = 0;
 };
 
 // The addresses that host and port stand for, in the order to try them; returns how many (0 to
@@ -43,8 +42,8 @@ class LiveSocket {
   // in turn; an invalid socket when none answers.
   static LiveSocket connect_local(const char* host, int port, Clock::time_point deadline);
 
-  bool valid() const { return fd_ >= 0; }
-  int fd() const { return fd_; }
+  bool valid() const { return socket_ != kNoSocket; }
+  NativeSocket native() const { return socket_; }
   // After start_connect: true once the connect has completed successfully (the socket is
   // writable and reports no error).
   bool connect_finished() const;
@@ -59,8 +58,8 @@ class LiveSocket {
   void close();
 
  private:
-  explicit LiveSocket(int fd) : fd_(fd) {}
-  int fd_ = -1;
+  explicit LiveSocket(NativeSocket socket) : socket_(socket) {}
+  NativeSocket socket_ = kNoSocket;
 };
 
 // Milliseconds left until the deadline, at least 0 and at most what poll takes.

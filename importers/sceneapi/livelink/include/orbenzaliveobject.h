@@ -24,4 +24,9 @@ class OrbenzaLiveObject : public LiveLinkObject {
 
 // The library's only export. Returns a new object, owned by the caller and destroyed through its
 // virtual destructor; null when it cannot be created.
-extern "C" __attribute__((visibility("default"))) LiveLinkObject* orbenza_live_initialize();
+#ifdef _WIN32
+#define QEL_LIVE_EXPORT __declspec(dllexport)
+#else
+#define QEL_LIVE_EXPORT __attribute__((visibility("default")))
+#endif
+extern "C" QEL_LIVE_EXPORT LiveLinkObject* orbenza_live_initialize();

@@ -29,12 +29,11 @@ std::unique_ptr<LiveConnection> LiveConnection::open(const char* host, int port,
     if (!connection->socket_.send_all(request.data(), request.size(), deadline)) continue;
     const std::optional<ReplyReader> ready = connection->receive_reply(deadline);
     if (!ready || !ready->ok()) continue;
-    connection->stream_ =
-        fopencookie(connection.get(), "wb",
-                    cookie_io_functions_t{nullptr, &LiveConnection::write_to_socket, nullptr,
-                                          &LiveConnection::close_stream});
+    LiveConnection* sender = connection.get();
+    connection->stream_ = connection->blocks_.open(
+        [sender](const char* data, std::size_t size) { sender->send_chunk(data, size); },
+        kChunkSize);
     if (connection->stream_ == nullptr) return nullptr;
-    std::setvbuf(connection->stream_, nullptr, _IOFBF, kChunkSize);
     return connection;
   }
   return nullptr;
@@ -42,17 +41,10 @@ std::unique_ptr<LiveConnection> LiveConnection::open(const char* host, int port,
 
 LiveConnection::LiveConnection(LiveSocket socket, const LoopbackAddress& peer)
     : socket_(std::move(socket)), peer_(peer) {
-  ::setsockopt(socket_.fd(), SOL_SOCKET, SO_SNDBUF, &kSocketSendBuffer, sizeof kSocketSendBuffer);
+  set_socket_int(socket_.native(), SOL_SOCKET, SO_SNDBUF, kSocketSendBuffer);
 }
 
 LiveConnection::~LiveConnection() { finish(); }
-
-ssize_t LiveConnection::write_to_socket(void* cookie, const char* data, std::size_t size) {
-  static_cast<LiveConnection*>(cookie)->send_chunk(data, size);
-  return static_cast<ssize_t>(size);
-}
-
-int LiveConnection::close_stream(void*) { return 0; }
 
 void LiveConnection::send_chunk(const char* data, std::size_t size) {
   while (size > 0 && !broken_) {
@@ -82,7 +74,7 @@ std::optional<ReplyReader> LiveConnection::receive_reply(Clock::time_point deadl
 
 bool LiveConnection::finish() {
   if (stream_ == nullptr) return false;
-  std::fclose(stream_);  // flushes the last chunk through write_to_socket
+  blocks_.close();  // the last chunk goes out through send_chunk
   stream_ = nullptr;
   if (broken_) {
     socket_.close();

@@ -2,9 +2,7 @@
 
 #include "liveprotocol.h"
 
-#include <poll.h>
-
-#include <cerrno>
+#include "livesocketcalls.h"
 
 namespace live {
 
@@ -22,14 +20,15 @@ struct Probe {
 
 void send_request(Probe& probe, const std::string& request) {
   while (probe.sent < request.size()) {
-    const ssize_t n = ::send(probe.socket.fd(), request.data() + probe.sent,
-                             request.size() - probe.sent, MSG_NOSIGNAL);
+    const long n = send_bytes(probe.socket.native(), request.data() + probe.sent,
+                              request.size() - probe.sent);
     if (n > 0) {
       probe.sent += static_cast<std::size_t>(n);
       continue;
     }
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+    const SocketError error = n < 0 ? last_socket_error() : SocketError::other;
+    if (error == SocketError::interrupted) continue;
+    if (error == SocketError::would_block) return;
     probe.phase = Phase::dropped;
     return;
   }
@@ -39,7 +38,7 @@ void send_request(Probe& probe, const std::string& request) {
 void receive_reply(Probe& probe) {
   char buffer[16384];
   for (;;) {
-    const ssize_t n = ::recv(probe.socket.fd(), buffer, sizeof buffer, 0);
+    const long n = receive_bytes(probe.socket.native(), buffer, sizeof buffer);
     if (n > 0) {
       if (!probe.reply.feed(buffer, static_cast<std::size_t>(n))) {
         probe.phase = Phase::dropped;
@@ -51,8 +50,9 @@ void receive_reply(Probe& probe) {
       }
       continue;
     }
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+    const SocketError error = n < 0 ? last_socket_error() : SocketError::other;
+    if (error == SocketError::interrupted) continue;
+    if (error == SocketError::would_block) return;
     probe.phase = Phase::dropped;  // the end of the stream before a complete reply, or an error
     return;
   }
@@ -94,12 +94,12 @@ std::vector<ExchangeResult> exchange(const std::vector<LoopbackAddress>& targets
     for (Probe& probe : probes) {
       if (probe.phase == Phase::done || probe.phase == Phase::dropped) continue;
       const short events = probe.phase == Phase::receiving ? POLLIN : POLLOUT;
-      waiting.push_back(pollfd{probe.socket.fd(), events, 0});
+      waiting.push_back(pollfd{probe.socket.native(), events, 0});
       owners.push_back(&probe);
     }
     if (waiting.empty()) break;
-    const int ready = ::poll(waiting.data(), waiting.size(), remaining_ms(deadline));
-    if (ready < 0 && errno == EINTR) continue;
+    const int ready = poll_sockets(waiting.data(), waiting.size(), remaining_ms(deadline));
+    if (ready < 0 && last_socket_error() == SocketError::interrupted) continue;
     if (ready <= 0) break;  // the deadline passed (or poll failed): the silent ones are left out
     for (std::size_t i = 0; i < waiting.size(); ++i) {
       if (waiting[i].revents != 0) advance(*owners[i], waiting[i].revents, request);

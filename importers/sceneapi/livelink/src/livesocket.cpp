@@ -1,11 +1,10 @@
 #include "livesocket.h"
 
+#ifndef _WIN32
 #include <arpa/inet.h>
-#include <poll.h>
-#include <strings.h>
-#include <unistd.h>
+#endif
 
-#include <cerrno>
+#include <cstdint>
 #include <limits>
 
 namespace live {
@@ -45,13 +44,23 @@ bool numeric_loopback(const char* host, int port, LoopbackAddress& out) {
   return false;
 }
 
-bool wait_for(int fd, short events, Clock::time_point deadline) {
+// "localhost" in any case, without the C library's locale.
+bool is_localhost(const char* host) {
+  const char* expected = "localhost";
+  for (; *host != '\0' && *expected != '\0'; ++host, ++expected) {
+    const char c = *host >= 'A' && *host <= 'Z' ? static_cast<char>(*host - 'A' + 'a') : *host;
+    if (c != *expected) return false;
+  }
+  return *host == '\0' && *expected == '\0';
+}
+
+bool wait_for(NativeSocket socket, short events, Clock::time_point deadline) {
   for (;;) {
-    pollfd entry{fd, events, 0};
-    const int ready = ::poll(&entry, 1, remaining_ms(deadline));
+    pollfd entry{socket, events, 0};
+    const int ready = poll_sockets(&entry, 1, remaining_ms(deadline));
     if (ready > 0) return true;
     if (ready == 0) return false;
-    if (errno != EINTR) return false;
+    if (last_socket_error() != SocketError::interrupted) return false;
   }
 }
 
@@ -70,7 +79,7 @@ int remaining_ms(Clock::time_point deadline) {
 
 std::size_t resolve_loopback(const char* host, int port, LoopbackAddress out[2]) {
   if (host == nullptr || port < 1 || port > 65535) return 0;
-  if (strcasecmp(host, "localhost") == 0) {
+  if (is_localhost(host)) {
     std::size_t count = 0;
     if (numeric_loopback("127.0.0.1", port, out[count])) ++count;
     if (numeric_loopback("::1", port, out[count])) ++count;
@@ -81,23 +90,24 @@ std::size_t resolve_loopback(const char* host, int port, LoopbackAddress out[2])
 
 LiveSocket::~LiveSocket() { close(); }
 
-LiveSocket::LiveSocket(LiveSocket&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+LiveSocket::LiveSocket(LiveSocket&& other) noexcept : socket_(other.socket_) {
+  other.socket_ = kNoSocket;
+}
 
 LiveSocket& LiveSocket::operator=(LiveSocket&& other) noexcept {
   if (this != &other) {
     close();
-    fd_ = other.fd_;
-    other.fd_ = -1;
+    socket_ = other.socket_;
+    other.socket_ = kNoSocket;
   }
   return *this;
 }
 
 LiveSocket LiveSocket::start_connect(const LoopbackAddress& address) {
-  const int fd = ::socket(address.address.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-  if (fd < 0) return LiveSocket();
-  LiveSocket socket(fd);
+  LiveSocket socket(open_stream_socket(address.address.ss_family));
+  if (!socket.valid()) return LiveSocket();
   const auto* target = reinterpret_cast<const sockaddr*>(&address.address);
-  if (::connect(fd, target, address.length) != 0 && errno != EINPROGRESS) return LiveSocket();
+  if (!start_connect_socket(socket.socket_, target, address.length)) return LiveSocket();
   return socket;
 }
 
@@ -107,34 +117,27 @@ LiveSocket LiveSocket::connect_local(const char* host, int port, Clock::time_poi
   for (std::size_t i = 0; i < count; ++i) {
     LiveSocket socket = start_connect(addresses[i]);
     if (!socket.valid()) continue;
-    if (wait_for(socket.fd_, POLLOUT, deadline) && socket.connect_finished()) return socket;
+    if (wait_for(socket.socket_, POLLOUT, deadline) && socket.connect_finished()) return socket;
   }
   return LiveSocket();
 }
 
-bool LiveSocket::connect_finished() const {
-  if (fd_ < 0) return false;
-  int error = 0;
-  socklen_t length = sizeof error;
-  if (::getsockopt(fd_, SOL_SOCKET, SO_ERROR, &error, &length) != 0 || error != 0) return false;
-  sockaddr_storage peer{};
-  socklen_t peer_length = sizeof peer;
-  return ::getpeername(fd_, reinterpret_cast<sockaddr*>(&peer), &peer_length) == 0;
-}
+bool LiveSocket::connect_finished() const { return valid() && socket_connected(socket_); }
 
 bool LiveSocket::send_all(const void* data, std::size_t size, Clock::time_point deadline) {
-  if (fd_ < 0) return false;
+  if (!valid()) return false;
   const char* bytes = static_cast<const char*>(data);
   while (size > 0) {
-    const ssize_t sent = ::send(fd_, bytes, size, MSG_NOSIGNAL);
+    const long sent = send_bytes(socket_, bytes, size);
     if (sent > 0) {
       bytes += sent;
       size -= static_cast<std::size_t>(sent);
       continue;
     }
-    if (sent < 0 && errno == EINTR) continue;
-    if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      if (!wait_for(fd_, POLLOUT, deadline)) return false;
+    const SocketError error = sent < 0 ? last_socket_error() : SocketError::other;
+    if (error == SocketError::interrupted) continue;
+    if (error == SocketError::would_block) {
+      if (!wait_for(socket_, POLLOUT, deadline)) return false;
       continue;
     }
     return false;
@@ -143,23 +146,24 @@ bool LiveSocket::send_all(const void* data, std::size_t size, Clock::time_point 
 }
 
 long LiveSocket::receive_some(void* data, std::size_t size, Clock::time_point deadline) {
-  if (fd_ < 0) return -1;
+  if (!valid()) return -1;
   for (;;) {
-    const ssize_t received = ::recv(fd_, data, size, 0);
-    if (received >= 0) return static_cast<long>(received);
-    if (errno == EINTR) continue;
-    if (errno != EAGAIN && errno != EWOULDBLOCK) return -1;
-    if (!wait_for(fd_, POLLIN, deadline)) return -1;
+    const long received = receive_bytes(socket_, data, size);
+    if (received >= 0) return received;
+    const SocketError error = last_socket_error();
+    if (error == SocketError::interrupted) continue;
+    if (error != SocketError::would_block) return -1;
+    if (!wait_for(socket_, POLLIN, deadline)) return -1;
   }
 }
 
 void LiveSocket::shutdown_write() {
-  if (fd_ >= 0) ::shutdown(fd_, SHUT_WR);
+  if (valid()) shutdown_sending(socket_);
 }
 
 void LiveSocket::close() {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
+  if (valid()) close_socket(socket_);
+  socket_ = kNoSocket;
 }
 
 }  // namespace live

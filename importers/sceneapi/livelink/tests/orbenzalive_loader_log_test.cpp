@@ -4,8 +4,8 @@
 #include "orbenzalive_loader.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
+#include <filesystem>
 #include <memory>
 #include <regex>
 #include <sstream>
@@ -24,9 +24,15 @@ struct Installed {
 
   Installed() {
     livetest::write_file(program, "", true);
-    if (::symlink(QEL_FAKELIVE_TAG64, (bin + "/qelorbenzalive6_64.so").c_str()) != 0) {
-      throw std::runtime_error("cannot link the fake library");
-    }
+    // A link to the fake library here, a copy on Windows (links need rights there), under the
+    // name the loader tries.
+    std::error_code error;
+#ifdef _WIN32
+    std::filesystem::copy_file(QEL_FAKELIVE_TAG64, bin + "/qelorbenzalive6_64.dll", error);
+#else
+    std::filesystem::create_symlink(QEL_FAKELIVE_TAG64, bin + "/qelorbenzalive6_64.so", error);
+#endif
+    if (error) throw std::runtime_error("cannot link the fake library: " + error.message());
     livetest::Installation eleven{11, program, bin, resources, {}, {}};
     livetest::Installation twelve{12, program, empty_bin, resources, {}, {}};
     registry.write({eleven, twelve});

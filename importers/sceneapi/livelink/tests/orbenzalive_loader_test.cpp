@@ -5,19 +5,35 @@
 #include "livelinkobject.h"
 #include "livetest_support.h"
 
-#include <dlfcn.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <dlfcn.h>
+#endif
+
+#include <filesystem>
 #include <string>
 
 namespace {
 
+// The file names the loader tries end as the platform's libraries do.
+#ifdef _WIN32
+const std::string kEnding = ".dll";
+#else
+const std::string kEnding = ".so";
+#endif
+
 bool loaded(const char* path) {
+#ifdef _WIN32
+  return GetModuleHandleA(std::filesystem::path(path).filename().string().c_str()) != nullptr;
+#else
   void* handle = ::dlopen(path, RTLD_LAZY | RTLD_NOLOAD);
   if (handle == nullptr) return false;
   ::dlclose(handle);
   return true;
+#endif
 }
 
 // The tag of the fake library that serves the query interface, or "" without one.
@@ -41,8 +57,15 @@ class LoaderTest : public ::testing::Test {
     installation.resource_folder = resources_;
     registry_.write({installation});
   }
+  // Puts the library at path: a link here, a copy on Windows (links need rights there).
   void link(const char* target, const std::string& path) {
-    ASSERT_EQ(::symlink(target, path.c_str()), 0) << path;
+    std::error_code error;
+#ifdef _WIN32
+    std::filesystem::copy_file(target, path, error);
+#else
+    std::filesystem::create_symlink(target, path, error);
+#endif
+    ASSERT_FALSE(error) << path << ": " << error.message();
   }
 
   qeltest::ScratchFolder dir_;
@@ -57,38 +80,37 @@ class LoaderTest : public ::testing::Test {
 
 TEST_F(LoaderTest, Major11TriesThe32NameFirstThenThe64Name) {
   install(11, bin_);
-  link(QEL_FAKELIVE_TAG32, bin_ + "/qelorbenzalive6_32.so");
-  link(QEL_FAKELIVE_TAG64, bin_ + "/qelorbenzalive6_64.so");
+  link(QEL_FAKELIVE_TAG32, bin_ + "/qelorbenzalive6_32" + kEnding);
+  link(QEL_FAKELIVE_TAG64, bin_ + "/qelorbenzalive6_64" + kEnding);
   EXPECT_EQ(loaded_tag(11, 11), "32");
   EXPECT_FALSE(loaded(QEL_FAKELIVE_TAG64)) << "only the first file that loads is kept";
   live_release();
-  ::unlink((bin_ + "/qelorbenzalive6_32.so").c_str());
+  std::filesystem::remove(bin_ + "/qelorbenzalive6_32" + kEnding);
   EXPECT_EQ(loaded_tag(11, 11), "64");
 }
 
 TEST_F(LoaderTest, Major5UsesTheBaseNameWithoutTheUnderscore) {
   install(5, bin_);
-  link(QEL_FAKELIVE_TAG32, bin_ + "/qelorbenzalive6_32.so");  // a name of majors 6 and above
-  link(QEL_FAKELIVE_TAG64, bin_ + "/qelorbenzalive64.so");
+  link(QEL_FAKELIVE_TAG32, bin_ + "/qelorbenzalive6_32" + kEnding);  // a name of majors 6 and above
+  link(QEL_FAKELIVE_TAG64, bin_ + "/qelorbenzalive64" + kEnding);
   EXPECT_EQ(loaded_tag(5, 5), "64");
 }
 
 TEST_F(LoaderTest, FallsBackToTheCurrentFolder) {
   install(11, bin_);  // the program folder holds no library
   const std::string here = dir_.make_dir("here");
-  link(QEL_FAKELIVE_TAG64, here + "/qelorbenzalive6_64.so");
-  char previous[4096];
-  ASSERT_NE(::getcwd(previous, sizeof previous), nullptr);
-  ASSERT_EQ(::chdir(here.c_str()), 0);
+  link(QEL_FAKELIVE_TAG64, here + "/qelorbenzalive6_64" + kEnding);
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(here);
   const std::string tag = loaded_tag(11, 11);
   live_release();
-  ASSERT_EQ(::chdir(previous), 0);
+  std::filesystem::current_path(previous);
   EXPECT_EQ(tag, "64");
 }
 
 TEST_F(LoaderTest, NoInstallationInTheRangeLeavesNoLoader) {
   install(11, bin_);
-  link(QEL_FAKELIVE_TAG64, bin_ + "/qelorbenzalive6_64.so");
+  link(QEL_FAKELIVE_TAG64, bin_ + "/qelorbenzalive6_64" + kEnding);
   EXPECT_EQ(qel_get_query_api(12, 20), nullptr);
   EXPECT_EQ(live_get_scene_api(12, 20), nullptr);
   // Had the failed loader been kept, it would answer this request too.
@@ -97,7 +119,7 @@ TEST_F(LoaderTest, NoInstallationInTheRangeLeavesNoLoader) {
 
 TEST_F(LoaderTest, NoLoadableFileGivesNothing) {
   install(11, bin_);
-  livetest::write_file(bin_ + "/qelorbenzalive6_32.so", "not a library");
+  livetest::write_file(bin_ + "/qelorbenzalive6_32" + kEnding, "not a library");
   EXPECT_EQ(qel_get_query_api(11, 11), nullptr);
   EXPECT_EQ(live_get_scene_api(11, 11), nullptr);
 }
@@ -106,8 +128,8 @@ TEST_F(LoaderTest, LibraryWithoutAWorkingEntryIsUnloadedAtOnce) {
   install(11, bin_);
   for (const char* fake : {QEL_FAKELIVE_NOENTRY, QEL_FAKELIVE_NULLENTRY}) {
     SCOPED_TRACE(fake);
-    const std::string name = bin_ + "/qelorbenzalive6_64.so";
-    ::unlink(name.c_str());
+    const std::string name = bin_ + "/qelorbenzalive6_64" + kEnding;
+    std::filesystem::remove(name);
     link(fake, name);
     EXPECT_EQ(live_get_scene_api(11, 11), nullptr);
     EXPECT_EQ(qel_get_query_api(11, 11), nullptr);
@@ -117,7 +139,7 @@ TEST_F(LoaderTest, LibraryWithoutAWorkingEntryIsUnloadedAtOnce) {
 
 TEST_F(LoaderTest, RequestsShareOneLoaderUntilReleased) {
   install(11, bin_);
-  link(QEL_LIVELINK_LIBRARY, bin_ + "/qelorbenzalive6_64.so");
+  link(QEL_LIVELINK_LIBRARY, bin_ + "/qelorbenzalive6_64" + kEnding);
   qelQuery_api* query = qel_get_query_api(11, 11);
   ASSERT_NE(query, nullptr);
   EXPECT_TRUE(loaded(QEL_LIVELINK_LIBRARY));

@@ -6,6 +6,12 @@
 #include "livelinkobject.h"
 #include "nullapi.h"
 
+#ifdef _WIN32
+#define FAKE_EXPORT __declspec(dllexport)
+#else
+#define FAKE_EXPORT __attribute__((visibility("default")))
+#endif
+
 #if FAKE_ENTRY == 2
 namespace {
 
@@ -34,7 +40,7 @@ class FakeObject : public LiveLinkObject {
 #endif
 
 #if FAKE_ENTRY != 0
-extern "C" __attribute__((visibility("default"))) LiveLinkObject* orbenza_live_initialize() {
+extern "C" FAKE_EXPORT LiveLinkObject* orbenza_live_initialize() {
 #if FAKE_ENTRY == 2
   return new FakeObject();
 #else
@@ -43,5 +49,5 @@ extern "C" __attribute__((visibility("default"))) LiveLinkObject* orbenza_live_i
 }
 #else
 // Something to export, so that the library is a valid one without the entry.
-extern "C" __attribute__((visibility("default"))) int fake_live_without_entry() { return 0; }
+extern "C" FAKE_EXPORT int fake_live_without_entry() { return 0; }
 #endif

@@ -1,0 +1,51 @@
+#include "utf8path.h"
+
+#include <windows.h>
+
+#include <cerrno>
+#include <vector>
+
+namespace qel {
+
+namespace {
+
+#ifdef _WIN32
+// Windows would put U+FFFD in place of malformed bytes; the platform layer refuses them always.
+constexpr DWORD kStrictUtf8 = MB_ERR_INVALID_CHARS;
+#else
+constexpr DWORD kStrictUtf8 = 0;
+#endif
+
+// The NUL-terminated wide form of the path; empty when it is no valid UTF-8.
+std::vector<wchar_t> wide_path(const std::string& path) {
+  const int size = MultiByteToWideChar(CP_UTF8, kStrictUtf8, path.c_str(), -1, nullptr, 0);
+  if (size <= 0) return {};
+  std::vector<wchar_t> wide(static_cast<std::size_t>(size));
+  if (MultiByteToWideChar(CP_UTF8, kStrictUtf8, path.c_str(), -1, wide.data(), size) != size) return {};
+  return wide;
+}
+
+}  // namespace
+
+FILE* open_utf8_path(const std::string& path, const char* mode) {
+  const std::vector<wchar_t> wide = wide_path(path);
+  if (wide.empty()) {
+    errno = EINVAL;
+    return nullptr;
+  }
+  std::wstring wide_mode;
+  for (const char* c = mode; *c != '\0'; ++c) wide_mode.push_back(static_cast<wchar_t>(*c));
+  return _wfopen(wide.data(), wide_mode.c_str());
+}
+
+bool create_utf8_directory(const std::string& path) {
+#ifdef _WIN32
+  const std::vector<wchar_t> wide = wide_path(path);
+  return !wide.empty() && CreateDirectoryW(wide.data(), nullptr) != 0;
+#else
+  // Paths are UTF-8 here already.
+  return CreateDirectoryA(path.c_str(), nullptr) != 0;
+#endif
+}
+
+}  // namespace qel
