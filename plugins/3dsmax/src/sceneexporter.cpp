@@ -5,6 +5,7 @@
 #include "lightexporter.h"
 #include "meshscratch.h"
 #include "renderframesscript.h"
+#include "rendererversion.h"
 #include "scopeexit.h"
 
 // Host SDK
@@ -33,8 +34,6 @@ constexpr std::uint32_t kFlagsRender = 0x8400;
 constexpr std::uint32_t kFlagsUpdate = 0x8000;
 constexpr std::uint32_t kFlagsFile = 0;
 constexpr std::uint32_t kFlagLayers = 1;
-
-constexpr int kRendererMajor = 11;
 
 // The host's target object: geometry that has nothing to export.
 const Class_ID kTargetClassId(TARGET_CLASS_ID, 0);
@@ -342,6 +341,14 @@ bool SceneExporter::ExportLayerNode(INode* node) {
   const bool exported = ExportObject(node, object, true);
   ExportTransformAnimation(node, false, exported);
   return exported;
+}
+
+bool SceneExporter::ExportLight(INode* node) {
+  if (!IsChanged(node)) {
+    return false;
+  }
+  lightExporter->ExportLight(node, *wrapper, range.time);
+  return true;
 }
 
 bool SceneExporter::IsChanged(INode* node) const {

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+class ConvertedObject;
 class LightExporter;
 class MaterialTable;
 class Mesh;
@@ -68,7 +69,10 @@ class SceneExporter {
 
   // Meshes.
   bool ExportMesh(INode* node);
-  TriObject* GetTriObject(INode* node, TimeValue time, bool& deleteIt);
+  // The node's object as a triangle object at time, which holds a triangle object (TriObject) only
+  // when one is to be written: not when the object cannot be converted, nor on the frame road after
+  // the first frame when the object's validity does not begin at time.
+  ConvertedObject GetTriObject(INode* node, TimeValue time);
   bool ExportMeshPart(INode* node, Mesh& mesh, WeldTable& weldTable, int slot,
                       std::vector<VertexNormalSet>& normals, MaterialTable& table);
   // Vertex-animated meshes.

@@ -4,9 +4,9 @@
 // Project
 #include "conversions.h"
 #include "log.h"
-#include "materialtable.h"
 #include "pathseparator.h"
 #include "rendererinstallation.h"
+#include "rendererversion.h"
 #include "scopeexit.h"
 #include "smartmaterial.h"
 
@@ -33,9 +33,6 @@ namespace {
 std::set<std::wstring> bakedPaths;
 
 constexpr int kBakeSize = 1024;
-
-// The renderer major whose installation the live link accepts.
-constexpr int kRendererMajor = 11;
 
 const wchar_t* FileWord(int kind) {
   switch (kind) {
@@ -200,7 +197,8 @@ bool BakeTexture(MaterialRecord& record, Texmap* map, const std::wstring& path) 
 std::wstring TexturesFolder(const std::wstring& sceneFile) {
   std::wstring folder;
   HKEY key = nullptr;
-  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Tarsel\\Orbenza 11", 0, KEY_READ, &key) == ERROR_SUCCESS) {
+  const std::wstring keyName = L"SOFTWARE\\Tarsel\\Orbenza " + std::to_wstring(kRendererMajor);
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, keyName.c_str(), 0, KEY_READ, &key) == ERROR_SUCCESS) {
     ScopeExit close([key] { RegCloseKey(key); });
     DWORD type = 0;
     DWORD size = 0;

@@ -3,10 +3,12 @@
 // file path while the plug-in stays loaded.
 #pragma once
 
+// Project
+#include "materialrecord.h"
+
 // Standard library
 #include <string>
 
-struct MaterialRecord;
 class Mesh;
 class Mtl;
 class Texmap;
