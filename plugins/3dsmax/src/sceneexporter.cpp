@@ -3,6 +3,7 @@
 
 // Project
 #include "lightexporter.h"
+#include "log.h"
 #include "meshscratch.h"
 #include "renderframesscript.h"
 #include "rendererversion.h"
@@ -116,8 +117,10 @@ bool SceneExporter::ExportLive(const std::string& name) {
       ExportScene(!update, true, update ? kFlagsUpdate : kFlagsRender);
       transferred = true;
     }
-  } catch (...) {
+  } catch (const std::exception& error) {
+    // What the library and the conversions throw: a failed allocation, a failed conversion.
     transferred = false;
+    QEL_LOG(LL_ERROR) << "the scene could not be sent to the renderer: " << error.what();
   }
   // Closing tells whether the renderer received the whole scene: a lost link leaves a new error.
   const std::string errorBeforeClose = linkSink->last_error();
@@ -302,6 +305,16 @@ void SceneExporter::ExportLayers() {
 }
 
 bool SceneExporter::ExportObject(INode* node, Object* object, bool allowDeformable) {
+  try {
+    return ConvertObject(node, object, allowDeformable);
+  } catch (const std::exception& error) {
+    // The road that catches it tells the user; the log keeps the node.
+    QEL_LOG(LL_ERROR) << "the conversion of node \"" << ToNarrow(node->GetName()) << "\" failed: " << error.what();
+    throw;
+  }
+}
+
+bool SceneExporter::ConvertObject(INode* node, Object* object, bool allowDeformable) {
   switch (object->SuperClassID()) {
     case GEOMOBJECT_CLASS_ID: {
       if (object->ClassID() == kTargetClassId) return false;

@@ -127,8 +127,10 @@ class SceneExporter {
   bool ExportFile(const std::string& path, bool adjust);
   // True when every frame file was written.
   bool ExportFrames(const std::string& name);
-  // The dispatch on the object's super class that both walks share.
+  // The dispatch on the object's super class that both walks share (ConvertObject); a standard
+  // exception is logged with the node and goes on to the road.
   bool ExportObject(INode* node, Object* object, bool allowDeformable);
+  bool ConvertObject(INode* node, Object* object, bool allowDeformable);
   void ProgressStep(INode* node);
   // Keeps a failure of the host's scripts for the message at the end of the action, once.
   void ReportScriptError(const std::string& text);

@@ -104,10 +104,14 @@ bool CreateParentFolder(const std::wstring& path, std::string& reason) {
   return true;
 }
 
+// The name of the record's renderer material; empty without one.
+std::string MaterialName(const MaterialRecord& record) {
+  return record.material != nullptr ? record.material->name() : std::string();
+}
+
 // A failed bake goes to the library's log; while no log file is open, to standard error.
 void ReportFailedBake(const MaterialRecord& record, const std::wstring& path, const std::string& reason) {
-  const std::string material = record.material != nullptr ? record.material->name() : std::string();
-  const std::string text = "the texture of material \"" + material + "\" could not be baked into \"" +
+  const std::string text = "the texture of material \"" + MaterialName(record) + "\" could not be baked into \"" +
                            ToNarrowPath(path.c_str()) + "\": " + reason;
   if (Output2FILE::log_file() != nullptr) {
     QEL_LOG(LL_ERROR) << text;
@@ -132,6 +136,8 @@ void ConvertTexture(MaterialRecord& record, Mtl* mtl, Mesh& mesh, Texmap* map, i
   }
   const int ch = map->GetMapChannel();
   if (!mesh.mapSupport(ch)) {
+    QEL_LOG(LL_WARNING) << "the " << ToNarrowPath(FileWord(kind)) << " texture of material \"" << MaterialName(record)
+                        << "\" is left out: the mesh has no map channel " << ch;
     return;
   }
   const MaterialRecord::Channel entry = MaterialRecord::ChannelOfKind(kind);
@@ -142,6 +148,10 @@ void ConvertTexture(MaterialRecord& record, Mtl* mtl, Mesh& mesh, Texmap* map, i
     std::string path = BitmapTexturePath(*bitmapTexture, record.time);
     if (!path.empty()) {
       SetTexturePath(*record.material, kind, std::move(path));
+    } else {
+      QEL_LOG(LL_WARNING) << "the " << ToNarrowPath(FileWord(kind)) << " texture of material \""
+                          << MaterialName(record) << "\" is left out: its image \""
+                          << ToNarrowPath(bitmapTexture->GetMapName()) << "\" is not loaded";
     }
     return;
   }
