@@ -72,7 +72,7 @@ void SceneExporter::ExportCamera(INode* node) {
   if (animated) {
     // The keys hold the world transform per frame; the camera then carries no static one.
     auto keys = std::make_shared<qel::FBXAnimation>(
-        kCameraAnimationName, 0.0f, static_cast<float>(range.FrameCount() * 33 * 0.001), true);
+        kCameraAnimationName, 0.0f, range.DurationSeconds<double>(), true);
     range.ForEachFrame([&](TimeValue t) {
       keys->add_key(SaturatedInt(range.TimeToMs(t)), ToQelMatrix(node->GetNodeTM(t)));
       return true;

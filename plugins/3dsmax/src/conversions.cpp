@@ -66,7 +66,7 @@ float AnimationRange::TimeToMs(TimeValue t) const {
   // Whole frames first; the product is taken in 64 bits so that a long range at a high frame rate
   // cannot overflow.
   const std::int64_t frames = (static_cast<std::int64_t>(t) - start) / ticksPerFrame;
-  return static_cast<float>(frames * 33);
+  return static_cast<float>(frames * kMsPerFrame);
 }
 
 float AnimationRange::FrameCount() const {

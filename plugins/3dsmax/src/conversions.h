@@ -47,12 +47,23 @@ struct AnimationRange {
   TimeValue time = 0;
   TimeValue ticksPerFrame = 1;
 
-  // Milliseconds at a fixed 33 per frame, whatever the host's frame rate: whole frames since
-  // start (truncated toward zero) times 33.
+  // The fixed length of a frame in the renderer's animations, whatever the host's frame rate.
+  static constexpr int kMsPerFrame = 33;
+
+  // Milliseconds at kMsPerFrame a frame: whole frames since start (truncated toward zero) times
+  // kMsPerFrame.
   float TimeToMs(TimeValue t) const;
   // Number of frames of the range, both ends included: 1 + (end - start) / ticksPerFrame, the
   // difference taken in 64 bits so that no range of the host overflows it.
   float FrameCount() const;
+  // The range's length in seconds at kMsPerFrame a frame: FrameCount() * 33 * 0.001, the
+  // first product in float and the second in Real. The keyed animations take it in double
+  // (DurationSeconds<double>), the vertex animation in float throughout (DurationSeconds<float>);
+  // the two may differ in the last bit (3 frames: 0.0989999995 and 0.0990000069).
+  template <typename Real>
+  float DurationSeconds() const {
+    return static_cast<float>(FrameCount() * static_cast<float>(kMsPerFrame) * static_cast<Real>(0.001));
+  }
   // The number of the last frame at or before end: (end - start) / ticksPerFrame, in 64 bits;
   // -1 when end lies before start.
   std::int64_t LastFrame() const;

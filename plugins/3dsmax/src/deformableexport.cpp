@@ -2,6 +2,7 @@
 #include "deformableexport.h"
 
 // Project
+#include "convertedobject.h"
 #include "deformabletriangleanimation.h"
 #include "diffuse.h"
 #include "geometryfilter.h"
@@ -48,7 +49,7 @@ DeformableExporter::DeformableExporter(INode* node, const AnimationRange& range,
 std::vector<std::shared_ptr<qel::LightNode>> DeformableExporter::Export() {
   std::map<int, std::shared_ptr<qel::DeformableTriangleAnimation>> slots;
   const std::string name = ToNarrow(node->GetName());
-  const float duration = range.FrameCount() * 33.0f * 0.001f;
+  const float duration = range.DurationSeconds<float>();
   int counter = 0;
   VertexNormalPool pool;
   std::vector<VertexNormalSet> normals;
@@ -71,16 +72,8 @@ std::vector<std::shared_ptr<qel::LightNode>> DeformableExporter::Export() {
     if (object == nullptr || !object->CanConvertToType(triClass)) {
       return true;
     }
-    Object* converted = object->ConvertToType(t, triClass);
-    if (converted == nullptr) {
-      return true;
-    }
-    ScopeExit release([converted, object] {
-      if (converted != object) {
-        converted->DeleteMe();
-      }
-    });
-    TriObject* tri = dynamic_cast<TriObject*>(converted);
+    const ConvertedObject converted(object, object->ConvertToType(t, triClass));
+    TriObject* tri = dynamic_cast<TriObject*>(converted.get());
     if (tri == nullptr) {
       return true;
     }

@@ -6,7 +6,6 @@
 #include "lightvalues.h"
 #include "pathseparator.h"
 #include "sceneapi.h"
-#include "sceneexporter.h"
 
 // Host SDK
 #include "AssetManagement/AssetType.h"
@@ -24,9 +23,7 @@
 #include <windows.h>
 
 // Standard library
-#include <cmath>
 #include <cstdint>
-#include <limits>
 #include <utility>
 
 namespace {
@@ -45,21 +42,6 @@ constexpr ParamID kWebRotationY = 2;
 constexpr ParamID kWebRotationZ = 3;
 constexpr ParamID kSkyMapParam = 2;
 
-// Truncation toward zero (1234.9 gives 1234); values beyond the int range saturate and a NaN
-// gives 0, where a plain conversion would be undefined.
-std::int32_t TruncateToInt(float value) {
-  if (std::isnan(value)) {
-    return 0;
-  }
-  if (value >= 2147483647.0f) {
-    return std::numeric_limits<std::int32_t>::max();
-  }
-  if (value <= -2147483648.0f) {
-    return std::numeric_limits<std::int32_t>::min();
-  }
-  return static_cast<std::int32_t>(value);
-}
-
 bool FileExists(const MSTR& name) { return _access(name.ToCStr().data(), 0) != -1; }
 
 // Three points on one line: the renderer needs an object to carry the light material.
@@ -73,9 +55,10 @@ void WritePlaceholderGeometry(qelScene_api* api) {
   const int triangles[3] = {0, 1, 2};
   api->begin_geometry("triangles");
   const ParameterArray vertexArray{vertices, 3};
-  api->parameter("vertices", static_cast<ParameterType>(0x8001), &vertexArray);
+  // Three floats a vertex: the element type of a colour array.
+  api->parameter("vertices", PT_COLOR_ARRAY, &vertexArray);
   const ParameterArray triangleArray{triangles, 3};
-  api->parameter("triangles", static_cast<ParameterType>(0x8006), &triangleArray);
+  api->parameter("triangles", PT_INT_ARRAY, &triangleArray);
   api->end_geometry();
 }
 
@@ -192,7 +175,7 @@ void LightExporter::ExportPointLight(LightscapeLight* light, qel::qelSceneapi_oo
   } else {
     api->begin_shader(nullptr, "qel_point_light");
     api_set_bool(api, "lumen", 1);
-    api_set_int(api, "power", TruncateToInt(LightLumen(light, 0)));
+    api_set_int(api, "power", SaturatedInt(LightLumen(light, 0)));
     const LightRgb color = LightColor(light, t);
     api_set_color_ref(api, "color", qelColor(color.r, color.g, color.b));
   }
@@ -208,7 +191,7 @@ void LightExporter::ExportOmniLight(GenLight* light, qel::qelSceneapi_oo& oo, Ti
   api->begin_material(lightName.c_str(), true);
   api->begin_shader(nullptr, "qel_point_light");
   api_set_bool(api, "lumen", 0);
-  api_set_int(api, "power", TruncateToInt(LightIntensity(light, t)));
+  api_set_int(api, "power", SaturatedInt(LightIntensity(light, t)));
   const LightRgb color = LightRgbColor(light, 0);
   api_set_color_ref(api, "color",
                     qelColor(static_cast<float>(color.r / 255.0), static_cast<float>(color.g / 255.0),
@@ -243,12 +226,4 @@ void LightExporter::ReadSkyLight(Object* obj, TimeValue t) {
     bitmap->Storage()->GetImageInfo(&info, 0);
     environmentPath = ToNarrowPath(info.GetPathEx().GetResolvedAbsolutePath().GetCStr());
   }
-}
-
-bool SceneExporter::ExportLight(INode* node) {
-  if (!IsChanged(node)) {
-    return false;
-  }
-  lightExporter->ExportLight(node, *wrapper, range.time);
-  return true;
 }

@@ -34,19 +34,6 @@ void SetSpecular(qel::SmartMaterial& material, const Color& c, float scale) {
 
 }  // namespace
 
-MaterialRecord::Channel MaterialRecord::ChannelOfKind(int kind) {
-  switch (kind) {
-    case kBumpTexture:
-      return kBumpChannel;
-    case kSpecularTexture:
-      return kSpecularChannel;
-    case kOpacityTexture:
-      return kOpacityChannel;
-    default:
-      return kDiffuseChannel;
-  }
-}
-
 MaterialTable::MaterialTable() { slotOfMatId.fill(-1); }
 
 int MaterialTable::SlotOfMatId(std::uint32_t i) const { return i < kMaxMaterialSlots ? slotOfMatId[i] : -1; }

@@ -3,8 +3,10 @@
 // read their coordinates from.
 #pragma once
 
+// Project
+#include "materialrecord.h"
+
 // Host SDK
-#include <geom/matrix3.h>
 #include <maxtypes.h>
 
 // Standard library
@@ -12,48 +14,14 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
-namespace qel {
-class SmartMaterial;
-}
 class INode;
 class Mesh;
 class Mtl;
 
-// Texture kinds as ConvertTexture takes them.
-enum TextureKind { kDiffuseTexture = 0, kBumpTexture = 1, kSpecularTexture = 2, kOpacityTexture = 3 };
-
 // Most slots of one mesh.
 constexpr std::uint32_t kMaxMaterialSlots = 128;
-// Longest empty-material name, in characters; longer names are cut.
-constexpr std::size_t kMaxEmptyMaterialName = 255;
-
-struct MaterialRecord {
-  // Indices of MaterialRecord::channel.
-  enum Channel { kDiffuseChannel = 0, kOpacityChannel = 1, kBumpChannel = 2, kSpecularChannel = 3 };
-
-  explicit MaterialRecord(TimeValue time, std::wstring sceneFile = std::wstring())
-      : time(time), sceneFile(std::move(sceneFile)) {}
-
-  bool HasDiffuseChannel() const { return channel[kDiffuseChannel] >= 0; }
-  bool HasOpacityChannel() const { return channel[kOpacityChannel] >= 0; }
-  bool HasBumpChannel() const { return channel[kBumpChannel] >= 0; }
-  // The channel entry of a texture kind.
-  static Channel ChannelOfKind(int kind);
-
-  Matrix3 uvTransform;
-  Mtl* mtl = nullptr;
-  std::array<int, 4> channel{-1, -1, -1, -1};
-  std::shared_ptr<qel::SmartMaterial> material;
-  // The name of an empty material, at most kMaxEmptyMaterialName characters.
-  std::string name;
-  TimeValue time;
-  // The chosen scene file (empty on the live road); without a renderer installation baked
-  // textures go beside it.
-  std::wstring sceneFile;
-};
 
 class MaterialTable {
  public:

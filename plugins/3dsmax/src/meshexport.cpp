@@ -5,10 +5,10 @@
 
 // Project
 #include "conversions.h"
+#include "convertedobject.h"
 #include "geometryfilter.h"
 #include "materialtable.h"
 #include "meshscratch.h"
-#include "scopeexit.h"
 #include "slotmesh.h"
 #include "triangleobject.h"
 #include "vertexnormals.h"
@@ -38,16 +38,11 @@ bool SceneExporter::ExportMesh(INode* node) {
   if (IsFilteredGeometryClass(classId, options->bones)) {
     return false;
   }
-  bool deleteIt = false;
-  TriObject* tri = GetTriObject(node, time, deleteIt);
+  const ConvertedObject converted = GetTriObject(node, time);
+  TriObject* tri = dynamic_cast<TriObject*>(converted.get());
   if (tri == nullptr) {
     return false;
   }
-  ScopeExit release([tri, deleteIt] {
-    if (deleteIt) {
-      tri->DeleteMe();
-    }
-  });
   // Read in place: nothing here changes the mesh, and a copy would double what a large mesh holds.
   Mesh& mesh = tri->GetMesh();
   if (mesh.getNumVerts() < 1 || mesh.getNumFaces() < 1) {
@@ -69,35 +64,22 @@ bool SceneExporter::ExportMesh(INode* node) {
   return true;
 }
 
-TriObject* SceneExporter::GetTriObject(INode* node, TimeValue time, bool& deleteIt) {
-  deleteIt = false;
+ConvertedObject SceneExporter::GetTriObject(INode* node, TimeValue time) {
   Object* object = node->EvalWorldState(time, TRUE).obj;
   if (object == nullptr) {
-    return nullptr;
+    return ConvertedObject(nullptr, nullptr);
   }
   // After the first frame of the frame road a mesh is written again only where its validity begins.
   const Interval valid = object->ObjectValidity(time);
   if (animation && valid.Start() != time && time != range.start) {
-    return nullptr;
+    return ConvertedObject(object, nullptr);
   }
   const Class_ID triClass(TRIOBJ_CLASS_ID, 0);
   if (!object->CanConvertToType(triClass)) {
-    return nullptr;
+    return ConvertedObject(object, nullptr);
   }
-  Object* converted = object->ConvertToType(time, triClass);
-  if (converted == nullptr) {
-    return nullptr;
-  }
-  TriObject* tri = dynamic_cast<TriObject*>(converted);
-  if (converted != object) {
-    if (tri == nullptr) {
-      // A new object that is no triangle object is of no use and released at once.
-      converted->DeleteMe();
-      return nullptr;
-    }
-    deleteIt = true;
-  }
-  return tri;
+  // A new object that is no triangle object is of no use; it is released with the result.
+  return ConvertedObject(object, object->ConvertToType(time, triClass));
 }
 
 bool SceneExporter::ExportMeshPart(INode* node, Mesh& mesh, WeldTable& weldTable, int slot,

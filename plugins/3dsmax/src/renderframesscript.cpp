@@ -2,6 +2,7 @@
 #include "renderframesscript.h"
 
 // Project
+#include "log.h"
 #include "pathseparator.h"
 
 // Host SDK
@@ -219,7 +220,11 @@ bool WriteRenderFramesScript(const std::string& base, std::int64_t lastFrame, st
   if (!closed && error == 0) error = errno;
   if (flushed && clean && closed) return true;
   SetFailure(failure, std::strerror(error != 0 ? error : EIO));
-  _wremove(widePath.data());
+  if (_wremove(widePath.data()) != 0 && errno != ENOENT) {
+    const int removeError = errno;
+    QEL_LOG(LL_ERROR) << "the incomplete render script \"" << scriptPath
+                      << "\" could not be removed: " << std::strerror(removeError);
+  }
   return false;
 }
 

@@ -13,7 +13,8 @@ std::string RenderFramesScriptPath(const std::string& base);
 // its extension, as UTF-8; the frames are base0000.nyv .. base<lastFrame>.nyv. Inside the script the
 // platform's directory separator becomes a forward slash. False when the script cannot be created
 // or written in full (its folder is missing or a file, the disk is full); then failure, when given,
-// holds the system's reason and no part of the script is left behind.
+// holds the system's reason and no part of the script is left behind (a part that cannot be
+// removed is logged with its path).
 bool WriteRenderFramesScript(const std::string& base, std::int64_t lastFrame,
                              std::string* failure = nullptr);
 

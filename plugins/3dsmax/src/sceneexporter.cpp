@@ -3,8 +3,10 @@
 
 // Project
 #include "lightexporter.h"
+#include "log.h"
 #include "meshscratch.h"
 #include "renderframesscript.h"
+#include "rendererversion.h"
 #include "scopeexit.h"
 
 // Host SDK
@@ -33,8 +35,6 @@ constexpr std::uint32_t kFlagsRender = 0x8400;
 constexpr std::uint32_t kFlagsUpdate = 0x8000;
 constexpr std::uint32_t kFlagsFile = 0;
 constexpr std::uint32_t kFlagLayers = 1;
-
-constexpr int kRendererMajor = 11;
 
 // The host's target object: geometry that has nothing to export.
 const Class_ID kTargetClassId(TARGET_CLASS_ID, 0);
@@ -117,8 +117,10 @@ bool SceneExporter::ExportLive(const std::string& name) {
       ExportScene(!update, true, update ? kFlagsUpdate : kFlagsRender);
       transferred = true;
     }
-  } catch (...) {
+  } catch (const std::exception& error) {
+    // What the library and the conversions throw: a failed allocation, a failed conversion.
     transferred = false;
+    QEL_LOG(LL_ERROR) << "the scene could not be sent to the renderer: " << error.what();
   }
   // Closing tells whether the renderer received the whole scene: a lost link leaves a new error.
   const std::string errorBeforeClose = linkSink->last_error();
@@ -303,6 +305,16 @@ void SceneExporter::ExportLayers() {
 }
 
 bool SceneExporter::ExportObject(INode* node, Object* object, bool allowDeformable) {
+  try {
+    return ConvertObject(node, object, allowDeformable);
+  } catch (const std::exception& error) {
+    // The road that catches it tells the user; the log keeps the node.
+    QEL_LOG(LL_ERROR) << "the conversion of node \"" << ToNarrow(node->GetName()) << "\" failed: " << error.what();
+    throw;
+  }
+}
+
+bool SceneExporter::ConvertObject(INode* node, Object* object, bool allowDeformable) {
   switch (object->SuperClassID()) {
     case GEOMOBJECT_CLASS_ID: {
       if (object->ClassID() == kTargetClassId) return false;
@@ -342,6 +354,14 @@ bool SceneExporter::ExportLayerNode(INode* node) {
   const bool exported = ExportObject(node, object, true);
   ExportTransformAnimation(node, false, exported);
   return exported;
+}
+
+bool SceneExporter::ExportLight(INode* node) {
+  if (!IsChanged(node)) {
+    return false;
+  }
+  lightExporter->ExportLight(node, *wrapper, range.time);
+  return true;
 }
 
 bool SceneExporter::IsChanged(INode* node) const {

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+class ConvertedObject;
 class LightExporter;
 class MaterialTable;
 class Mesh;
@@ -68,7 +69,10 @@ class SceneExporter {
 
   // Meshes.
   bool ExportMesh(INode* node);
-  TriObject* GetTriObject(INode* node, TimeValue time, bool& deleteIt);
+  // The node's object as a triangle object at time, which holds a triangle object (TriObject) only
+  // when one is to be written: not when the object cannot be converted, nor on the frame road after
+  // the first frame when the object's validity does not begin at time.
+  ConvertedObject GetTriObject(INode* node, TimeValue time);
   bool ExportMeshPart(INode* node, Mesh& mesh, WeldTable& weldTable, int slot,
                       std::vector<VertexNormalSet>& normals, MaterialTable& table);
   // Vertex-animated meshes.
@@ -123,8 +127,10 @@ class SceneExporter {
   bool ExportFile(const std::string& path, bool adjust);
   // True when every frame file was written.
   bool ExportFrames(const std::string& name);
-  // The dispatch on the object's super class that both walks share.
+  // The dispatch on the object's super class that both walks share (ConvertObject); a standard
+  // exception is logged with the node and goes on to the road.
   bool ExportObject(INode* node, Object* object, bool allowDeformable);
+  bool ConvertObject(INode* node, Object* object, bool allowDeformable);
   void ProgressStep(INode* node);
   // Keeps a failure of the host's scripts for the message at the end of the action, once.
   void ReportScriptError(const std::string& text);

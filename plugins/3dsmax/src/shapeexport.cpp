@@ -3,6 +3,7 @@
 
 // Project
 #include "conversions.h"
+#include "convertedobject.h"
 #include "curvelists.h"
 #include "sceneapi.h"
 
@@ -18,25 +19,6 @@
 namespace {
 
 const Class_ID kSplineShapeClass(10, 0);
-
-// Releases a converted shape that is a temporary copy of the node's object.
-class ConvertedShape {
- public:
-  ConvertedShape(Object* source, ShapeObject* shape) : source_(source), shape_(shape) {}
-  ~ConvertedShape() {
-    if (shape_ != nullptr && static_cast<Object*>(shape_) != source_) {
-      shape_->DeleteMe();
-    }
-  }
-  ConvertedShape(const ConvertedShape&) = delete;
-  ConvertedShape& operator=(const ConvertedShape&) = delete;
-
-  ShapeObject* get() const { return shape_; }
-
- private:
-  Object* source_;
-  ShapeObject* shape_;
-};
 
 std::shared_ptr<qel::Material> CurveMaterialFor(const HairValues& hair) {
   if (SameColor(hair.rootColor, hair.tipColor)) {
@@ -73,17 +55,18 @@ bool SceneExporter::ExportShape(INode* node) {
   if (!obj->CanConvertToType(kSplineShapeClass)) {
     return false;
   }
-  ConvertedShape shape(obj, static_cast<ShapeObject*>(obj->ConvertToType(t, kSplineShapeClass)));
-  if (shape.get() == nullptr) {
+  const ConvertedObject converted(obj, obj->ConvertToType(t, kSplineShapeClass));
+  auto* shape = static_cast<ShapeObject*>(converted.get());
+  if (shape == nullptr) {
     return false;
   }
-  if (!isHair && shape.get()->IsRenderable() == 0) {
+  if (!isHair && shape->IsRenderable() == 0) {
     return false;
   }
 
   BezierShape bezier;
-  if (shape.get()->CanMakeBezier()) {
-    shape.get()->MakeBezier(t, bezier);
+  if (shape->CanMakeBezier()) {
+    shape->MakeBezier(t, bezier);
   }
 
   auto curves = std::make_shared<qel::BezierCurves>(ToNarrow(node->GetName()));
@@ -117,7 +100,7 @@ bool SceneExporter::ExportShape(INode* node) {
     curves->set_radius((0.0001f * options->curveRadiusMultiplier) * diagonal);
   } else {
     Interval forever = FOREVER;
-    curves->set_radius(shape.get()->GetThickness(t, forever) * options->curveRadiusMultiplier);
+    curves->set_radius(shape->GetThickness(t, forever) * options->curveRadiusMultiplier);
   }
   curves->set_order(4);
   curves->write(*wrapper);

@@ -4,9 +4,9 @@
 // Project
 #include "conversions.h"
 #include "log.h"
-#include "materialtable.h"
 #include "pathseparator.h"
 #include "rendererinstallation.h"
+#include "rendererversion.h"
 #include "scopeexit.h"
 #include "smartmaterial.h"
 
@@ -33,9 +33,6 @@ namespace {
 std::set<std::wstring> bakedPaths;
 
 constexpr int kBakeSize = 1024;
-
-// The renderer major whose installation the live link accepts.
-constexpr int kRendererMajor = 11;
 
 const wchar_t* FileWord(int kind) {
   switch (kind) {
@@ -112,10 +109,14 @@ bool CreateParentFolder(const std::wstring& path, std::string& reason) {
   return true;
 }
 
+// The name of the record's renderer material; empty without one.
+std::string MaterialName(const MaterialRecord& record) {
+  return record.material != nullptr ? record.material->name() : std::string();
+}
+
 // A failed bake goes to the library's log; while no log file is open, to standard error.
 void ReportFailedBake(const MaterialRecord& record, const std::wstring& path, const std::string& reason) {
-  const std::string material = record.material != nullptr ? record.material->name() : std::string();
-  const std::string text = "the texture of material \"" + material + "\" could not be baked into \"" +
+  const std::string text = "the texture of material \"" + MaterialName(record) + "\" could not be baked into \"" +
                            ToNarrowPath(path.c_str()) + "\": " + reason;
   if (Output2FILE::log_file() != nullptr) {
     QEL_LOG(LL_ERROR) << text;
@@ -140,6 +141,8 @@ void ConvertTexture(MaterialRecord& record, Mtl* mtl, Mesh& mesh, Texmap* map, i
   }
   const int ch = map->GetMapChannel();
   if (!mesh.mapSupport(ch)) {
+    QEL_LOG(LL_WARNING) << "the " << ToNarrowPath(FileWord(kind)) << " texture of material \"" << MaterialName(record)
+                        << "\" is left out: the mesh has no map channel " << ch;
     return;
   }
   const MaterialRecord::Channel entry = MaterialRecord::ChannelOfKind(kind);
@@ -150,6 +153,10 @@ void ConvertTexture(MaterialRecord& record, Mtl* mtl, Mesh& mesh, Texmap* map, i
     std::string path = BitmapTexturePath(*bitmapTexture, record.time);
     if (!path.empty()) {
       SetTexturePath(*record.material, kind, std::move(path));
+    } else {
+      QEL_LOG(LL_WARNING) << "the " << ToNarrowPath(FileWord(kind)) << " texture of material \""
+                          << MaterialName(record) << "\" is left out: its image \""
+                          << ToNarrowPath(bitmapTexture->GetMapName()) << "\" is not loaded";
     }
     return;
   }
@@ -205,7 +212,8 @@ bool BakeTexture(MaterialRecord& record, Texmap* map, const std::wstring& path) 
 std::wstring TexturesFolder(const std::wstring& sceneFile) {
   std::wstring folder;
   HKEY key = nullptr;
-  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Tarsel\\Orbenza 11", 0, KEY_READ, &key) == ERROR_SUCCESS) {
+  const std::wstring keyName = L"SOFTWARE\\Tarsel\\Orbenza " + std::to_wstring(kRendererMajor);
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, keyName.c_str(), 0, KEY_READ, &key) == ERROR_SUCCESS) {
     ScopeExit close([key] { RegCloseKey(key); });
     DWORD type = 0;
     DWORD size = 0;

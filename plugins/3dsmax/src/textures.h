@@ -3,16 +3,19 @@
 // file path while the plug-in stays loaded.
 #pragma once
 
+// Project
+#include "materialrecord.h"
+
 // Standard library
 #include <string>
 
-struct MaterialRecord;
 class Mesh;
 class Mtl;
 class Texmap;
 
 // Sets the texture of kind (TextureKind) in the record's material and the record's map channel for
-// it. A null map, or one on a map channel the mesh lacks, is ignored. Texture paths are in the
+// it. A null map is ignored; a map on a map channel the mesh lacks, and a bitmap texture whose image
+// is not loaded, set no texture and are logged with the material. Texture paths are in the
 // narrow path form (ToNarrowPath). A map other than a bitmap texture is baked to
 // TexturesFolder(record.sceneFile) + material name + "_" + kind word + ".png"; a slash or
 // backslash in the narrow material name becomes an underscore there, so the file stays in the

@@ -59,7 +59,7 @@ void SceneExporter::ExportTransformAnimation(INode* node, bool relativeToParent,
   if (valid.Start() <= range.start && valid.End() >= range.end) return;
 
   qel::FBXAnimation keys(ToNarrow(node->GetName()) + kAnimationSuffix, 0.0f,
-                              static_cast<float>(range.FrameCount() * 33 * 0.001), true);
+                              range.DurationSeconds<double>(), true);
   const Matrix3 inverseRel = Inverse(rel);
   bool hasMotion = false;
   qelMatrix previous;

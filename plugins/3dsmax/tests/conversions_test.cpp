@@ -51,13 +51,31 @@ TEST(AnimationRange, CountsWholeFramesAt33Milliseconds) {
   }
   const AnimationRange hundredFrames{0, 100 * 160, 0, 160};
   EXPECT_EQ(hundredFrames.TimeToMs(100 * 160), 3300.0f);
-  EXPECT_FLOAT_EQ(static_cast<float>(hundredFrames.FrameCount() * 33 * 0.001), 3.333f);
   // A range that is not a whole number of frames long.
   const AnimationRange partial{0, 100, 0, 40};
   EXPECT_EQ(partial.FrameCount(), 3.5f);
   // 70 million frames of one tick: the milliseconds lie beyond the range of a 32-bit integer.
   const AnimationRange longRange{0, 100000000, 0, 1};
   EXPECT_EQ(longRange.TimeToMs(70000000), 2310000000.0f);
+}
+
+// The scenes hold the durations to the bit, so the two precisions must stay apart.
+TEST(AnimationRange, DurationsKeepThePrecisionOfTheirAnimation) {
+  struct Case {
+    const char* label;
+    AnimationRange range;
+    float keyed;   // DurationSeconds<double>
+    float vertex;  // DurationSeconds<float>
+  };
+  const Case cases[] = {
+      {"3 frames", {0, 2 * 160, 0, 160}, 0x1.958106p-4f, 0x1.958108p-4f},
+      {"101 frames", {0, 100 * 160, 0, 160}, 0x1.aa9fbep+1f, 0x1.aa9fcp+1f},
+      {"3.5 frames", {0, 100, 0, 40}, 0x1.d91688p-4f, 0x1.d91688p-4f},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.range.DurationSeconds<double>(), c.keyed) << c.label;
+    EXPECT_EQ(c.range.DurationSeconds<float>(), c.vertex) << c.label;
+  }
 }
 
 TEST(AnimationRange, FramesEndAtTheLastFrameAtOrBeforeTheEndOfAnyRange) {
@@ -103,6 +121,11 @@ TEST(SaturatedInt, TruncatesAndSaturatesWhereAPlainConversionIsUndefined) {
   EXPECT_EQ(SaturatedInt(3e9), 2147483647);
   EXPECT_EQ(SaturatedInt(-3e9), -2147483647 - 1);
   EXPECT_EQ(SaturatedInt(std::nan("")), 0);
+  // Light powers come as floats: the largest float below 2^31 still truncates.
+  EXPECT_EQ(SaturatedInt(2147483520.0f), 2147483520);
+  EXPECT_EQ(SaturatedInt(2147483648.0f), 2147483647);
+  EXPECT_EQ(SaturatedInt(-2147483648.0f), -2147483647 - 1);
+  EXPECT_EQ(SaturatedInt(std::nanf("")), 0);
 }
 
 TEST(ToQelMatrix, PutsRowsFirstAndTheTranslationInRowThree) {

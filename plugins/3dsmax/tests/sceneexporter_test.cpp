@@ -7,6 +7,7 @@
 // Project
 #include "callback.h"
 #include "host_transforms.h"
+#include "livetest_support.h"
 #include "plugin_fixture.h"
 #include "scene_capture.h"
 #include "scoped_environment.h"
@@ -494,6 +495,49 @@ TEST_F(SceneExporterTest, AnErrorWhileTheSceneIsWrittenKeepsTheEarlierFile) {
   EXPECT_EQ(boxes[0].text, L"the conversion failed");
   EXPECT_EQ(ReadFile(path), "earlier");
   EXPECT_FALSE(FileExists(path + ".tmp"));
+}
+
+TEST_F(SceneExporterTest, AFailedConversionIsLoggedWithItsNodeOnTheFileAndTheLiveRoad) {
+  // A renderer that the live road reaches; its resource folder holds the library's log.
+  qeltest::ScratchFolder dir;
+  const std::string resources = dir.make_dir("resources");
+  const livetest::PortRange ports(4);
+  livetest::TestRegistry registry(dir);
+  livetest::Installation installation;
+  installation.bin_name = livetest::standin_program();
+  installation.bin_folder = livetest::folder_of(QEL_LIVELINK_LIBRARY);
+  installation.resource_folder = resources;
+  installation.first_port = ports.first();
+  installation.last_port = ports.last();
+  registry.write({installation});
+  livetest::Standin standin(dir.make_dir("standin"),
+                            {"--ports", std::to_string(ports.first()) + "-" + std::to_string(ports.last())});
+  ASSERT_TRUE(standin.running());
+
+  struct Case {
+    const char* label;
+    bool toFile;
+    std::wstring box;
+  };
+  const Case cases[] = {
+      {"file", true, L"the conversion failed"},
+      {"live", false, L"Could not connect to a existing Orbenza instance or launch a new."},
+  };
+  for (const Case& c : cases) {
+    PluginFixture::SetUp();
+    hostrt::SetNodeObject(hostrt::CreateNode(L"Broken"), std::make_unique<FailingGeometry>());
+    EXPECT_FALSE(MakeExporter()->Export(c.toFile ? folder.file("scene.nyv") : "", false, c.toFile, false)) << c.label;
+    const std::vector<hosttest::ShownBox> boxes = hosttest::MessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u) << c.label;
+    EXPECT_EQ(boxes[0].text, c.box) << c.label;
+  }
+  const std::string log = ReadFile(resources + "/sceneapi.log");
+  const std::string node = "ERROR:  the conversion of node \"Broken\" failed: the conversion failed\n";
+  const std::size_t first = log.find(node);
+  ASSERT_NE(first, std::string::npos) << log;
+  EXPECT_NE(log.find(node, first + 1), std::string::npos) << log;
+  EXPECT_NE(log.find("ERROR:  the scene could not be sent to the renderer: the conversion failed\n"), std::string::npos)
+      << log;
 }
 
 TEST_F(SceneExporterTest, TheLiveRoadWithoutARendererEndsInTheMessageBox) {

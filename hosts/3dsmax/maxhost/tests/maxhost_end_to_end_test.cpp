@@ -226,6 +226,32 @@ TEST_F(MaxhostTest, AFailedBakeLeavesTheTextureOutAndIsLogged) {
       << log;
 }
 
+TEST_F(MaxhostTest, TexturesLeftOutAreLoggedWithTheirMaterial) {
+  RegisterStandin();
+  const std::string image = dir_.file("missing.png");
+  const std::string scene = dir_.file("left-out.json");
+  livetest::write_file(scene, R"({"version": 1,
+  "textures": [{"name": "Photo", "type": "bitmap", "file": ")" + image + R"(", "channel": 1},
+               {"name": "Checks", "type": "checker", "channel": 3, "color1": [0, 0, 0], "color2": [1, 1, 1]}],
+  "materials": [{"name": "Stone", "type": "standard",
+                 "maps": [{"slot": "Diffuse Color", "texture": "Photo"}, {"slot": "Bump", "texture": "Checks"}]}],
+  "nodes": [{"name": "Plate", "material": "Stone", "object": {"type": "mesh",
+    "vertices": [[0, 0, 0], [1, 0, 0], [0, 1, 0]], "faces": [[0, 1, 2]],
+    "mapChannels": [{"channel": 1, "vertices": [[0, 0, 0], [1, 0, 0], [0, 1, 0]], "faces": [[0, 1, 2]]}]}}]})");
+  const std::string file = dir_.file("left-out.nyv");
+  const HostRun run = Host(QEL_MAXHOST_2023, {"--scene", scene, "--plugin", QEL_PLUGIN_2023, "--save-as", file,
+                                              "--action", "Export"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(TextureFiles(scenetext::parse(livetest::read_file(file))).empty());
+  const std::string log = livetest::read_file(dir_.file("resources") + "/sceneapi.log");
+  EXPECT_TRUE(Contains(log, "WARNING:  the diffuse texture of material \"Stone\" is left out: its image \"" + image +
+                                "\" is not loaded"))
+      << log;
+  EXPECT_TRUE(Contains(log, "WARNING:  the bump texture of material \"Stone\" is left out: the mesh has no map "
+                            "channel 3"))
+      << log;
+}
+
 TEST_F(MaxhostTest, CancelledSaveDialogWritesNothing) {
   const HostRun run = Host(QEL_MAXHOST_2023, {"--scene", kExample, "--plugin", QEL_PLUGIN_2023, "--save-cancel",
                                           "--action", "Export"});
