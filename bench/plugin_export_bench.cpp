@@ -459,12 +459,13 @@ void BM_ExportMeshAgainstDirectWrite(benchmark::State& state) {
   material->SetMap(ID_DI, hostrt::KeepTexmap(std::make_unique<hostrt::BitmapTexture>(
                               std::wstring(image.begin(), image.end()), 1)));
   hostrt::SetNodeMaterial(node, material);
-  // The direct side writes the material the export makes of the host material.
-  const std::unique_ptr<qel::TriangleObject> object =
-      grid_object(description, CreateMaterialTable(tri->GetMesh(), node, 0)->Record(0)->material);
-  qelbench::MeshPeers peers(grid_corners(description));
   const std::shared_ptr<Qel::Options> options = host.options();
   const std::string exported = qelbench::bench_path("qel_bench_mesh_export", ".nyv");
+  // The direct side writes the material the export makes of the host material for that scene file.
+  const std::unique_ptr<qel::TriangleObject> object = grid_object(
+      description,
+      CreateMaterialTable(tri->GetMesh(), node, 0, std::wstring(exported.begin(), exported.end()))->Record(0)->material);
+  qelbench::MeshPeers peers(grid_corners(description));
   const std::string direct = qelbench::bench_path("qel_bench_mesh_direct", ".nyv");
   long long export_peak = 0;
   std::vector<double> assimp_join;
