@@ -379,6 +379,58 @@ TEST_F(Deformable, NoFramesNoMaterialAndFailedFiles) {
   }
 }
 
+// While the frames agree, the node takes a later frame's triangles and uvs out of its mesh and
+// offers their storage back; a frame written one by one still writes them, whether the triangles
+// changed later or the file could not be made.
+TEST_F(Deformable, FramesWrittenOneByOneKeepTheirSharedArrays) {
+  const auto textured = [](float offset, std::vector<int> triangles = {0, 1, 2}) {
+    auto mesh = frame_mesh(offset, std::move(triangles));
+    for (int v = 0; v < 3; ++v) mesh->add_uv(0.25f * static_cast<float>(v), 0.5f);
+    return mesh;
+  };
+  const std::string blocker = dir.file("not a folder");
+  std::ofstream(blocker) << "x";
+  struct Case {
+    const char* name;
+    bool last_differs;
+    std::string folder;
+  };
+  const Case cases[] = {
+      {"triangles change in the last frame", true, dir.path()},
+      {"the file cannot be made", false, blocker},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    qel::DeformableTriangleAnimation animated("Box", 0.0f, 1.0f, c.folder, "sub");
+    animated.add_frame({textured(0), 0});
+    EXPECT_TRUE(animated.take_spare_triangles().empty());
+    for (int i = 1; i < 3; ++i) {
+      const bool differs = c.last_differs && i == 2;
+      const std::vector<int> triangles = differs ? std::vector<int>{2, 1, 0} : std::vector<int>{0, 1, 2};
+      animated.add_frame({textured(static_cast<float>(i), triangles), i});
+      EXPECT_EQ(animated.take_spare_triangles(), differs ? std::vector<int>{} : std::vector<int>({0, 1, 2}));
+      EXPECT_EQ(animated.take_spare_uvs().size(), differs ? 0u : 6u);
+      animated.add_timestamp(33.0f * static_cast<float>(i));
+    }
+    ::testing::internal::CaptureStderr();
+    animated.write_mesh_file();
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(animated.mesh_file_written());
+    const auto doc = nodetest::read_scene([&](qel::qelSceneapi_oo& scene) { scene.add(animated); });
+    const auto objects = doc.get(Kind::Group, "Box").children_of(Kind::Object);
+    ASSERT_EQ(objects.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+      SCOPED_TRACE(i);
+      const scenetext::Node& geometry = *objects[i]->find_child(Kind::Geometry);
+      const std::vector<double> triangles =
+          c.last_differs && i == 2 ? std::vector<double>{2, 1, 0} : std::vector<double>{0, 1, 2};
+      EXPECT_EQ(geometry.parameter("triangles").array().values, triangles);
+      EXPECT_EQ(geometry.parameter("uv_tex").array().values, (std::vector<double>{0, 0.5, 0.25, 0.5, 0.5, 0.5}));
+      EXPECT_EQ(geometry.parameter("vertices").array().values[0], i);
+    }
+  }
+}
+
 TEST_F(Deformable, MemorySizeAndNoDefinitionForm) {
   auto animated = node("Box", "Mat");
   animated->add_frame({frame_mesh(0), 0});
