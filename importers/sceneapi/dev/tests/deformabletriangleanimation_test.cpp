@@ -3,8 +3,10 @@
 #include "deformabletriangleanimation.h"
 
 #include "diffuse.h"
+#include "meshrecord.h"
 #include "node_scene.h"
 #include "qelt_reader.h"
+#include "qeltfile.h"
 #include "scoped_environment.h"
 #include "scratch_folder.h"
 #include "triangleobject.h"
@@ -119,6 +121,43 @@ TEST_F(Deformable, EqualTrianglesGiveOneFileAndAReference) {
     EXPECT_EQ(animation->parameter("duration_org").number(), 1.25);
     EXPECT_EQ(animation->parameter("target_object_id").integer(), run + 1);
   }
+}
+
+// The node's file is, byte for byte, the save of one record holding the first frame's triangles
+// and uvs and every frame's positions and normals joined, with the frames' records.
+TEST_F(Deformable, TheFileIsTheSaveOfTheJoinedFrames) {
+  auto animated = node("Box", "Mat");
+  std::vector<float> positions;
+  std::vector<float> normals;
+  std::vector<MeshFrame> frames;
+  const int sizes[] = {3, 5, 4};
+  std::uint32_t first = 0;
+  for (int i = 0; i < 3; ++i) {
+    auto mesh = frame_mesh(0.25f * static_cast<float>(i), {0, 1, 2, 2, 1, 0}, sizes[i]);
+    for (int v = 0; v < 3; ++v) mesh->add_uv(0.5f * static_cast<float>(v), 0.25f);
+    positions.insert(positions.end(), mesh->vertices().begin(), mesh->vertices().end());
+    normals.insert(normals.end(), mesh->normals().begin(), mesh->normals().end());
+    const auto count = static_cast<std::uint32_t>(sizes[i]);
+    frames.push_back(MeshFrame{2 * i, 0.066f * static_cast<float>(i), 0, 2, first, count, first, count, 0, 3});
+    first += count;
+    animated->add_frame({mesh, 2 * i});
+    animated->add_timestamp(66.0f * static_cast<float>(i));
+  }
+  animated->write_mesh_file();
+  ASSERT_TRUE(animated->mesh_file_written());
+
+  std::vector<std::uint32_t> triangles = {0, 1, 2, 2, 1, 0};
+  std::vector<float> uvs = {0, 0.25f, 0.5f, 0.25f, 1, 0.25f};
+  MeshRecord record;
+  init_mesh_record(&record);
+  mesh_record_set_triangles(&record, 2, triangles.data());
+  mesh_record_set_uvs(&record, 3, uvs.data());
+  mesh_record_set_vertices(&record, first, positions.data());
+  mesh_record_set_normals(&record, first, normals.data());
+  mesh_record_set_frames(&record, 3, frames.data());
+  const std::string joined = dir.file("joined.qelT");
+  ASSERT_TRUE(save_mesh_record(&record, joined.c_str(), 0));
+  EXPECT_TRUE(nodetest::read_bytes(animated->mesh_file_path()) == nodetest::read_bytes(joined));
 }
 
 TEST_F(Deformable, ChangedTrianglesWriteEveryFrameAsAnObject) {
