@@ -459,12 +459,13 @@ void BM_ExportMeshAgainstDirectWrite(benchmark::State& state) {
   material->SetMap(ID_DI, hostrt::KeepTexmap(std::make_unique<hostrt::BitmapTexture>(
                               std::wstring(image.begin(), image.end()), 1)));
   hostrt::SetNodeMaterial(node, material);
-  // The direct side writes the material the export makes of the host material.
-  const std::unique_ptr<qel::TriangleObject> object =
-      grid_object(description, CreateMaterialTable(tri->GetMesh(), node, 0)->Record(0)->material);
-  qelbench::MeshPeers peers(grid_corners(description));
   const std::shared_ptr<Qel::Options> options = host.options();
   const std::string exported = qelbench::bench_path("qel_bench_mesh_export", ".nyv");
+  // The direct side writes the material the export makes of the host material for that scene file.
+  const std::unique_ptr<qel::TriangleObject> object = grid_object(
+      description,
+      CreateMaterialTable(tri->GetMesh(), node, 0, std::wstring(exported.begin(), exported.end()))->Record(0)->material);
+  qelbench::MeshPeers peers(grid_corners(description));
   const std::string direct = qelbench::bench_path("qel_bench_mesh_direct", ".nyv");
   long long export_peak = 0;
   std::vector<double> assimp_join;
@@ -673,11 +674,11 @@ std::unique_ptr<qel::DeformableTriangleAnimation> library_node(const DirectMesh&
 void BM_ExportDeformableAgainstQelTSave(benchmark::State& state) {
   RendererResources resources;
   Host host;
+  INode* wave = hostrt::CreateNode(L"Wave");
   {
     std::vector<hostrt::DeformableKey> keys;
     for (int f = 0; f < kFrames; ++f) keys.push_back({f * kTicksPerFrame, wave_mesh(f)});
-    INode* node = hostrt::CreateNode(L"Wave");
-    hostrt::SetNodeObject(node, hostrt::MakeDeformableMesh(std::move(keys)));
+    hostrt::SetNodeObject(wave, hostrt::MakeDeformableMesh(std::move(keys)));
   }
   const std::shared_ptr<Qel::Options> options = host.options();
   options->deformable = true;
@@ -804,6 +805,19 @@ void BM_ExportDeformableAgainstQelTSave(benchmark::State& state) {
   state.counters["frame_conversion_ms"] = conversion_ms;
   state.counters["frame_budget_ms"] = budget_ms;
   state.counters["frame_to_budget"] = frame_ms / budget_ms;
+  // What the host itself spends on a frame before the conversion sees it, and which the converted
+  // editable mesh above does not pay: its evaluation and its conversion to a triangle object (here
+  // a copy of the frame's mesh), released again.
+  std::vector<double> host_frames;
+  for (int f = 0; f < kFrames; ++f) {
+    const TimeValue t = f * kTicksPerFrame;
+    const auto start = std::chrono::steady_clock::now();
+    Object* object = wave->EvalWorldState(t, TRUE).obj;
+    Object* converted = object->ConvertToType(t, Class_ID(TRIOBJ_CLASS_ID, 0));
+    if (converted != object) converted->DeleteMe();
+    host_frames.push_back(seconds_since(start));
+  }
+  state.counters["frame_host_ms"] = median_ms(host_frames);
 }
 BENCHMARK(BM_ExportDeformableAgainstQelTSave)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 

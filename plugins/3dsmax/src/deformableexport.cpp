@@ -54,6 +54,9 @@ std::vector<std::shared_ptr<qel::LightNode>> DeformableExporter::Export() {
   VertexNormalPool pool;
   std::vector<VertexNormalSet> normals;
   WeldTable weldTable(0);
+  // The triangle and uv arrays a node took from a frame as copies of its first frame's: the next
+  // frame is built in them.
+  SlotArrays spare;
   range.ForEachFrame([&](TimeValue t) {
     if (ip != nullptr && ip->GetCancel()) {
       return false;
@@ -89,7 +92,7 @@ std::vector<std::shared_ptr<qel::LightNode>> DeformableExporter::Export() {
     const Matrix3 transform = node->GetObjTMAfterWSM(t) * Inverse(node->GetNodeTM(t));
     for (std::uint32_t slot = 0; slot < table->SlotCount(); ++slot) {
       std::shared_ptr<qel::TriangleObject> slotMesh =
-          BuildSlotMesh(mesh, static_cast<int>(slot), *table, weldTable, normals, transform);
+          BuildSlotMesh(mesh, static_cast<int>(slot), *table, weldTable, normals, transform, &spare);
       weldTable.Clear();
       // Slots are dense: a slot without faces in this frame ends the later slots too.
       if (!slotMesh) {
@@ -101,6 +104,8 @@ std::vector<std::shared_ptr<qel::LightNode>> DeformableExporter::Export() {
         animated = std::make_shared<qel::DeformableTriangleAnimation>(name, 0.0f, duration, "", "3ds max");
       }
       animated->add_frame({slotMesh, counter});
+      spare.triangles = animated->take_spare_triangles();
+      spare.uvs = animated->take_spare_uvs();
       animated->add_timestamp(range.TimeToMs(t));
       if (created) {
         if (MaterialRecord* record = table->Record(slot)) {
@@ -123,7 +128,7 @@ std::vector<std::shared_ptr<qel::LightNode>> DeformableExporter::Export() {
 std::shared_ptr<qel::TriangleObject> DeformableExporter::BuildSlotMesh(Mesh& mesh, int slot, const MaterialTable& table,
                                                                        WeldTable& weldTable,
                                                                        const std::vector<VertexNormalSet>& normals,
-                                                                       const Matrix3& transform) {
+                                                                       const Matrix3& transform, SlotArrays* storage) {
   auto slotMesh = std::make_shared<qel::TriangleObject>("temp");
-  return WeldSlot(mesh, slot, table, weldTable, normals, transform, *slotMesh) > 0 ? slotMesh : nullptr;
+  return WeldSlot(mesh, slot, table, weldTable, normals, transform, *slotMesh, storage) > 0 ? slotMesh : nullptr;
 }

@@ -22,6 +22,7 @@ class Matrix3;
 class Mesh;
 class VertexNormalSet;
 class WeldTable;
+struct SlotArrays;
 
 class DeformableExporter {
  public:
@@ -33,11 +34,12 @@ class DeformableExporter {
   std::vector<std::shared_ptr<qel::LightNode>> Export();
 
   // The welded mesh of one slot, named "temp", or null when no material id maps to the slot or the
-  // slot has no faces. The weld table is left filled for the caller to clear.
+  // slot has no faces. The weld table is left filled for the caller to clear. With storage, the
+  // mesh's arrays are built in the storage's vectors (see WeldSlot).
   static std::shared_ptr<qel::TriangleObject> BuildSlotMesh(Mesh& mesh, int slot, const MaterialTable& table,
                                                             WeldTable& weldTable,
                                                             const std::vector<VertexNormalSet>& normals,
-                                                            const Matrix3& transform);
+                                                            const Matrix3& transform, SlotArrays* storage = nullptr);
 
   // The chosen scene file, where textures are baked without a renderer installation (empty on the
   // live road).

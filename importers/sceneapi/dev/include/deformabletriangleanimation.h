@@ -57,7 +57,15 @@ class DeformableTriangleAnimation : public LightGeometry {
   // Appends a sampled mesh and its frame index; a mesh whose triangles, normal indices, uv indices
   // or uvs differ from the first frame's switches the node to the frame-by-frame form for good
   // (the file keeps only the first frame's), as do changing triangles. A null mesh is ignored.
+  // While the frames agree, the node takes a later frame's triangle and uv arrays out of its mesh
+  // (they equal the first frame's) and offers their storage to the caller (take_spare_*); they are
+  // given back to every frame, as copies of the first frame's, when the frames are written one by
+  // one.
   void add_frame(Frame frame);
+  // The storage of the triangle and uv arrays taken from the frame added last (empty when none
+  // was taken), for the caller to build the next frame in pages already in use.
+  std::vector<int> take_spare_triangles() { return std::move(spare_triangles_); }
+  std::vector<float> take_spare_uvs() { return std::move(spare_uvs_); }
   void add_timestamp(float milliseconds);
   // The number of timestamps.
   std::size_t frame_count() const { return timestamps_.size(); }
@@ -88,6 +96,8 @@ class DeformableTriangleAnimation : public LightGeometry {
  private:
   // Writes the qelT file from the frames; false when it could not be written.
   bool save_frames();
+  // Gives the frames whose triangles and uvs were taken copies of the first frame's.
+  void restore_shared_arrays();
 
   float start_time_;
   float duration_;
@@ -99,6 +109,10 @@ class DeformableTriangleAnimation : public LightGeometry {
   bool same_topology_ = true;
   std::string mesh_file_path_;
   bool mesh_file_written_ = false;
+  // Whether frames after the first lack the triangles and uvs they share with it.
+  bool shared_arrays_ = false;
+  std::vector<int> spare_triangles_;
+  std::vector<float> spare_uvs_;
 };
 
 }  // namespace qel

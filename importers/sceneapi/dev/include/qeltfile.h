@@ -7,6 +7,7 @@
 
 #include "meshrecord.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -37,3 +38,19 @@ bool save_mesh_record(MeshRecord* record, const char* path, std::uint32_t interl
 // As save_mesh_record, but creates the file only when no file of that name exists: an existing
 // file (or link) is never overwritten or followed; that case fails with the opening message.
 bool save_new_mesh_record(MeshRecord* record, const char* path, std::uint32_t interleave);
+
+// The positions and normals of one frame of an animated mesh, where the frame holds them.
+struct MeshFrameArrays {
+  const float* vertices;  // 3 * vertex_count
+  std::uint32_t vertex_count;
+  const float* normals;  // may be null when normal_count is 0: 3 * normal_count
+  std::uint32_t normal_count;
+};
+
+// As save_new_mesh_record of the record with every frame's positions joined into its vertices and
+// every frame's normals into its normals (in frame order), giving the same bytes, but written
+// straight from the frames' arrays without joining them: an animated mesh is saved without a copy
+// of its frames. The record's own vertices and normals are not read; its vertex_count and
+// normal_count must be the frames' totals (a record that says otherwise, or that holds an
+// interleaved buffer, is refused). Tag 3 is written when the frames have normals.
+bool save_new_mesh_frames(MeshRecord* record, const MeshFrameArrays* frames, std::size_t count, const char* path);

@@ -81,13 +81,29 @@ void DeformableTriangleAnimation::add_frame(Frame frame) {
   // triangles, normal or uv indices or uvs differ from them must be written frame by frame.
   if (same_topology_ && !frames_.empty()) {
     const TriangleObject& first = *frames_.front().first;
-    const TriangleObject& mesh = *frame.first;
+    TriangleObject& mesh = *frame.first;
     if (mesh.triangles() != first.triangles() || mesh.normal_triangles() != first.normal_triangles() ||
         mesh.uv_triangles() != first.uv_triangles() || mesh.uvs() != first.uvs()) {
       same_topology_ = false;
+      restore_shared_arrays();
+    } else {
+      // A copy of the first frame's arrays: its storage goes back to the caller for the next frame.
+      spare_triangles_ = mesh.take_triangles();
+      spare_uvs_ = mesh.take_uvs();
+      shared_arrays_ = true;
     }
   }
   frames_.push_back(std::move(frame));
+}
+
+void DeformableTriangleAnimation::restore_shared_arrays() {
+  if (!shared_arrays_) return;
+  const TriangleObject& first = *frames_.front().first;
+  for (std::size_t p = 1; p < frames_.size(); ++p) {
+    frames_[p].first->set_triangles(std::vector<int>(first.triangles()));
+    frames_[p].first->set_uvs(std::vector<float>(first.uvs()));
+  }
+  shared_arrays_ = false;
 }
 
 void DeformableTriangleAnimation::add_timestamp(float milliseconds) { timestamps_.push_back(milliseconds); }
@@ -123,6 +139,8 @@ void DeformableTriangleAnimation::choose_file_path() {
   mesh_file_path_ = path;
 }
 
+// The frames' positions and normals go to the file from where the frames hold them; only the
+// first frame's shared arrays are copied into the record.
 bool DeformableTriangleAnimation::save_frames() {
   const TriangleObject& first = *frames_.front().first;
   std::vector<std::uint32_t> triangles = as_indices(first.triangles());
@@ -146,10 +164,10 @@ bool DeformableTriangleAnimation::save_frames() {
   const auto triangle_count = static_cast<std::uint32_t>(triangles.size() / 3);
   const auto uv_count = static_cast<std::uint32_t>(uvs.size() / 2);
 
-  std::vector<float> positions;
-  std::vector<float> normals;
-  positions.reserve(position_floats);
-  normals.reserve(normal_floats);
+  std::vector<MeshFrameArrays> arrays;
+  arrays.reserve(frames_.size());
+  std::uint32_t positions = 0;
+  std::uint32_t normals = 0;
   std::vector<MeshFrame> records;
   records.reserve(frames_.size());
   for (std::size_t p = 0; p < frames_.size(); ++p) {
@@ -161,27 +179,29 @@ bool DeformableTriangleAnimation::save_frames() {
     record.time = milliseconds / 1000.0f;
     record.first_triangle = 0;
     record.triangle_count = triangle_count;
-    record.first_vertex = static_cast<std::uint32_t>(positions.size() / 3);
+    record.first_vertex = positions;
     record.vertex_count = static_cast<std::uint32_t>(mesh.vertices().size() / 3);
-    record.first_normal = static_cast<std::uint32_t>(normals.size() / 3);
+    record.first_normal = normals;
     record.normal_count = static_cast<std::uint32_t>(mesh.normals().size() / 3);
     record.first_uv = 0;
     record.uv_count = uv_count;
     records.push_back(record);
-    positions.insert(positions.end(), mesh.vertices().begin(), mesh.vertices().end());
-    normals.insert(normals.end(), mesh.normals().begin(), mesh.normals().end());
+    arrays.push_back({mesh.vertices().data(), record.vertex_count, mesh.normals().data(), record.normal_count});
+    positions += record.vertex_count;
+    normals += record.normal_count;
   }
 
   MeshRecord mesh;
   init_mesh_record(&mesh);
-  mesh_record_set_vertices(&mesh, static_cast<std::uint32_t>(positions.size() / 3), positions.data());
-  if (!normals.empty()) mesh_record_set_normals(&mesh, static_cast<std::uint32_t>(normals.size() / 3), normals.data());
+  // The counts only: the positions and normals are read from the frames.
+  mesh_record_set_vertices(&mesh, positions, nullptr);
+  mesh_record_set_normals(&mesh, normals, nullptr);
   if (!uvs.empty()) mesh_record_set_uvs(&mesh, uv_count, uvs.data());
   mesh_record_set_triangles(&mesh, triangle_count, triangles.data());
   if (!normal_triangles.empty()) mesh_record_set_normal_triangles(&mesh, normal_triangles.data());
   if (!uv_triangles.empty()) mesh_record_set_uv_triangles(&mesh, uv_triangles.data());
   mesh_record_set_frames(&mesh, static_cast<std::uint32_t>(records.size()), records.data());
-  const bool saved = save_new_mesh_record(&mesh, mesh_file_path_.c_str(), 0);
+  const bool saved = save_new_mesh_frames(&mesh, arrays.data(), arrays.size(), mesh_file_path_.c_str());
   free_mesh_record(&mesh);
   return saved;
 }
@@ -229,6 +249,8 @@ void DeformableTriangleAnimation::write_file_reference(qelSceneapi_oo& scene) {
 void DeformableTriangleAnimation::write_frames(qelSceneapi_oo& scene) {
   qelScene_api* api = scene.api();
   if (api == nullptr) return;
+  // Every frame writes its own arrays (the file was not written, or not yet).
+  restore_shared_arrays();
   const std::string node_name = name();
   scene.begin_group(node_name);
   scene.set_flags(group_flags_);

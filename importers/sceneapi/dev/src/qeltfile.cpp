@@ -37,16 +37,53 @@ enum Tag : std::uint32_t {
   kFrames = 9,
 };
 
+// A run of floats, `count` entries of `width` floats each.
+struct Span {
+  const float* data;
+  std::uint64_t count;
+};
+
+// Where the positions and normals are read from: the record's own arrays, or the frames' arrays
+// one after the other.
+struct Arrays {
+  std::vector<Span> positions;
+  std::vector<Span> normals;
+  bool normals_present = false;
+
+  static Arrays of_record(const MeshRecord& record) {
+    Arrays arrays;
+    if (record.vertices != nullptr) arrays.positions.push_back({record.vertices, record.vertex_count});
+    if (record.normals != nullptr) arrays.normals.push_back({record.normals, record.normal_count});
+    arrays.normals_present = record.normals != nullptr;
+    return arrays;
+  }
+
+  static Arrays of_frames(const MeshFrameArrays* frames, std::size_t count) {
+    Arrays arrays;
+    for (std::size_t i = 0; i < count; ++i) {
+      if (frames[i].vertex_count > 0) arrays.positions.push_back({frames[i].vertices, frames[i].vertex_count});
+      if (frames[i].normal_count > 0) arrays.normals.push_back({frames[i].normals, frames[i].normal_count});
+    }
+    arrays.normals_present = !arrays.normals.empty();
+    return arrays;
+  }
+};
+
+// One tag's data, in one or more pieces written back to back.
 struct PendingTag {
-  const void* data;
   std::uint32_t tag;
   std::uint64_t byte_count;
+  std::vector<Span> pieces;  // of `width` floats (or 32-bit indices) an entry
+  int width;
 };
 
 const char* shown(const char* path) { return path != nullptr ? path : ""; }
 
-bool has_content(const MeshRecord& record) {
-  if ((record.vertices == nullptr && record.interleaved == nullptr) || record.vertex_count == 0) {
+// With frame arrays the positions are theirs, not the record's.
+bool has_content(const MeshRecord& record, const Arrays* frames = nullptr) {
+  const bool positions = frames != nullptr ? !frames->positions.empty()
+                                           : record.vertices != nullptr || record.interleaved != nullptr;
+  if (!positions || record.vertex_count == 0) {
     std::fprintf(stderr, "Cannot write qelT triangle mesh without vertices\n");
     return false;
   }
@@ -63,17 +100,19 @@ float smaller(float value, float bound) { return value < bound ? value : bound; 
 float greater(float value, float bound) { return value > bound ? value : bound; }
 
 // The first coordinate of the axis that equals zero (+0 or -0); 0 when there is none.
-float first_zero(const float* points, std::uint64_t count, int axis) {
-  for (std::uint64_t i = 0; i < count; ++i) {
-    if (points[3 * i + axis] == 0.0f) return points[3 * i + axis];
+float first_zero(const std::vector<Span>& positions, int axis) {
+  for (const Span& span : positions) {
+    for (std::uint64_t i = 0; i < span.count; ++i) {
+      if (span.data[3 * i + axis] == 0.0f) return span.data[3 * i + axis];
+    }
   }
   return 0.0f;
 }
 
 // The running bounds of positions met in order: twelve lanes (lane k holds axis k % 3) that take
 // the positions four at a time, the positions left over one by one, and at the end the two
-// boxes merged. Positions may come in several calls, each but the last a whole number of blocks
-// of four, so that a save can take them piece by piece as it writes them.
+// boxes merged. Positions may come in several calls of any length, so that a save can take them
+// piece by piece as it writes them: a block always starts at a position, so lane k keeps axis k % 3.
 class PackedBounds {
  public:
   PackedBounds() {
@@ -129,8 +168,8 @@ class PackedBounds {
     }
   }
 
-  // The box of all `count` positions at `points`, which were all added.
-  void finish(const float* points, std::uint64_t count, float minimum[3], float maximum[3]) const {
+  // The box of all the positions, which were all added.
+  void finish(const std::vector<Span>& positions, float minimum[3], float maximum[3]) const {
     for (int axis = 0; axis < 3; ++axis) {
       minimum[axis] = minimum_[axis];
       maximum[axis] = maximum_[axis];
@@ -144,7 +183,7 @@ class PackedBounds {
     // the axis's first zero.
     for (int axis = 0; axis < 3; ++axis) {
       if (minimum[axis] != 0.0f && maximum[axis] != 0.0f) continue;
-      const float zero = first_zero(points, count, axis);
+      const float zero = first_zero(positions, axis);
       if (minimum[axis] == 0.0f) minimum[axis] = zero;
       if (maximum[axis] == 0.0f) maximum[axis] = zero;
     }
@@ -158,15 +197,15 @@ class PackedBounds {
   float maximum_[3];
 };
 
-void bounding_box(const MeshRecord& record, float minimum[3], float maximum[3]) {
+void bounding_box(const MeshRecord& record, const Arrays& arrays, float minimum[3], float maximum[3]) {
   for (int axis = 0; axis < 3; ++axis) {
     minimum[axis] = kFar;
     maximum[axis] = -kFar;
   }
-  if (record.vertices != nullptr) {
+  if (!arrays.positions.empty()) {
     PackedBounds bounds;
-    bounds.add(record.vertices, record.vertex_count);
-    bounds.finish(record.vertices, record.vertex_count, minimum, maximum);
+    for (const Span& span : arrays.positions) bounds.add(span.data, span.count);
+    bounds.finish(arrays.positions, minimum, maximum);
     return;
   }
   for (std::uint64_t i = 0; i < record.vertex_count; ++i) {
@@ -180,11 +219,11 @@ void bounding_box(const MeshRecord& record, float minimum[3], float maximum[3]) 
 
 // 64 without frame records; with them the header and every array's data, the tags' own number
 // and count fields left out.
-std::uint64_t size_field(const MeshRecord& record) {
+std::uint64_t size_field(const MeshRecord& record, const Arrays& arrays) {
   if (record.frames == nullptr) return kHeaderSize;
   std::uint64_t size = kHeaderSize + 40ull * record.frame_count + 12ull * record.triangle_count +
                        12ull * record.vertex_count;
-  if (record.normals != nullptr) {
+  if (arrays.normals_present) {
     size += 12ull * record.normal_count;
     if (record.normal_triangles != nullptr) size += 12ull * record.triangle_count;
   }
@@ -204,7 +243,7 @@ void put_box(unsigned char header[kHeaderSize], const float minimum[3], const fl
 }
 
 // Without `with_box` the box fields hold the starting values until the box is written later.
-void fill_header(const MeshRecord& record, bool with_box, unsigned char header[kHeaderSize]) {
+void fill_header(const MeshRecord& record, const Arrays& arrays, bool with_box, unsigned char header[kHeaderSize]) {
   std::memset(header, 0, kHeaderSize);
   std::memcpy(header, "qelT", 4);
   put_u32(header + 4, kVersion);
@@ -214,35 +253,40 @@ void fill_header(const MeshRecord& record, bool with_box, unsigned char header[k
   put_u32(header + 12, frames ? static_cast<std::uint32_t>(kHeaderSize) : 0);
   float minimum[3] = {kFar, kFar, kFar};
   float maximum[3] = {-kFar, -kFar, -kFar};
-  if (with_box) bounding_box(record, minimum, maximum);
+  if (with_box) bounding_box(record, arrays, minimum, maximum);
   put_box(header, minimum, maximum);
-  const std::uint64_t size = size_field(record);
+  const std::uint64_t size = size_field(record, arrays);
   std::memcpy(header + 40, &size, 8);
 }
 
-std::vector<PendingTag> layout(const MeshRecord& record, bool interleaved) {
+// A tag of one array: `count` entries of `width` 4-byte values at data.
+PendingTag whole(const void* data, std::uint32_t tag, std::uint64_t count, int width) {
+  return {tag, 4ull * width * count, {{static_cast<const float*>(data), count}}, width};
+}
+
+std::vector<PendingTag> layout(const MeshRecord& record, const Arrays& arrays, bool interleaved) {
   std::vector<PendingTag> tags;
-  if (record.frames != nullptr) tags.push_back({record.frames, kFrames, 40ull * record.frame_count});
-  tags.push_back({record.triangles, kTriangles, 12ull * record.triangle_count});
+  if (record.frames != nullptr) tags.push_back(whole(record.frames, kFrames, record.frame_count, 10));
+  tags.push_back(whole(record.triangles, kTriangles, record.triangle_count, 3));
   if (interleaved) {
-    tags.push_back({record.interleaved, kInterleaved, 32ull * record.vertex_count});
+    tags.push_back(whole(record.interleaved, kInterleaved, record.vertex_count, 8));
     return tags;
   }
-  tags.push_back({record.vertices, kVertices, 12ull * record.vertex_count});
-  if (record.normals != nullptr) {
-    tags.push_back({record.normals, kNormals, 12ull * record.normal_count});
+  tags.push_back({kVertices, 12ull * record.vertex_count, arrays.positions, 3});
+  if (arrays.normals_present) {
+    tags.push_back({kNormals, 12ull * record.normal_count, arrays.normals, 3});
     if (record.normal_triangles != nullptr) {
-      tags.push_back({record.normal_triangles, kNormalTriangles, 12ull * record.triangle_count});
+      tags.push_back(whole(record.normal_triangles, kNormalTriangles, record.triangle_count, 3));
     }
   }
   if (record.uvs != nullptr) {
-    tags.push_back({record.uvs, kUvs, 8ull * record.uv_count});
+    tags.push_back(whole(record.uvs, kUvs, record.uv_count, 2));
     if (record.uv_triangles != nullptr) {
-      tags.push_back({record.uv_triangles, kUvTriangles, 12ull * record.triangle_count});
+      tags.push_back(whole(record.uv_triangles, kUvTriangles, record.triangle_count, 3));
     }
   }
   if (record.vertex_extra != nullptr) {
-    tags.push_back({record.vertex_extra, kVertexExtra, 12ull * record.vertex_count});
+    tags.push_back(whole(record.vertex_extra, kVertexExtra, record.vertex_count, 3));
   }
   return tags;
 }
@@ -274,50 +318,69 @@ bool tag_data_failed(std::uint32_t tag) {
   return false;
 }
 
+// A tag's data, its pieces one after the other straight from the caller's memory. A tag of no
+// bytes writes no block.
+bool write_pieces(const PendingTag& tag, FILE* stream) {
+  if (!write_tag_head(tag.tag, static_cast<std::uint32_t>(tag.byte_count), stream)) return false;
+  if (tag.byte_count == 0) return true;
+  for (const Span& piece : tag.pieces) {
+    const std::uint64_t bytes = 4ull * tag.width * piece.count;
+    if (bytes == 0) continue;
+    if (piece.data == nullptr || std::fwrite(piece.data, bytes, 1, stream) != 1) return tag_data_failed(tag.tag);
+  }
+  return true;
+}
+
 // Tag 2 piece by piece, straight from the caller's memory, each piece added to the box just
 // before it goes out.
-bool write_positions_with_box(const float* points, std::uint64_t count, FILE* stream, PackedBounds& box) {
+bool write_positions_with_box(const std::vector<Span>& positions, std::uint64_t count, FILE* stream,
+                              PackedBounds& box) {
   if (!write_tag_head(kVertices, static_cast<std::uint32_t>(12 * count), stream)) return false;
-  for (std::uint64_t done = 0; done < count;) {
-    const std::uint64_t piece = count - done < kBoxPiecePositions ? count - done : kBoxPiecePositions;
-    box.add(points + 3 * done, piece);
-    if (std::fwrite(points + 3 * done, 12 * piece, 1, stream) != 1) return tag_data_failed(kVertices);
-    done += piece;
+  for (const Span& span : positions) {
+    for (std::uint64_t done = 0; done < span.count;) {
+      const std::uint64_t piece = span.count - done < kBoxPiecePositions ? span.count - done : kBoxPiecePositions;
+      box.add(span.data + 3 * done, piece);
+      if (std::fwrite(span.data + 3 * done, 12 * piece, 1, stream) != 1) return tag_data_failed(kVertices);
+      done += piece;
+    }
   }
   return true;
 }
 
 // The box of the positions into the header at `start`, after everything else was written out.
-bool write_box_later(const MeshRecord& record, const PackedBounds& box, long start, FILE* stream) {
+bool write_box_later(const Arrays& arrays, const PackedBounds& box, long start, FILE* stream) {
   float minimum[3];
   float maximum[3];
-  box.finish(record.vertices, record.vertex_count, minimum, maximum);
+  box.finish(arrays.positions, minimum, maximum);
   unsigned char header[kHeaderSize];
   put_box(header, minimum, maximum);
   return std::fseek(stream, start + 16, SEEK_SET) == 0 && std::fwrite(header + 16, 24, 1, stream) == 1 &&
          std::fflush(stream) == 0 && std::ferror(stream) == 0;
 }
 
-bool write_record(MeshRecord* record, FILE* stream, const char* path, std::uint32_t interleave, BoxPass pass) {
+// frames, when given, holds the positions and normals instead of the record (separate layout only).
+bool write_record(MeshRecord* record, FILE* stream, const char* path, std::uint32_t interleave, BoxPass pass,
+                  const Arrays* frames = nullptr) {
   if (record == nullptr || stream == nullptr) {
     std::fprintf(stderr, "Cannot write qelT triangle mesh to \"%s\" without a record and a stream\n", shown(path));
     return false;
   }
-  if (!has_content(*record)) return false;
-  const bool interleaved = record->interleaved != nullptr || (interleave & 1u) != 0;
+  if (!has_content(*record, frames)) return false;
+  const Arrays arrays = frames != nullptr ? *frames : Arrays::of_record(*record);
+  const bool interleaved = frames == nullptr && (record->interleaved != nullptr || (interleave & 1u) != 0);
   // Only positions written as tag 2, and more of them than one piece, are worth the later box;
   // the stream must tell where the header starts.
   const long start = pass == BoxPass::while_writing ? std::ftell(stream) : -1;
-  const bool box_later = start >= 0 && !interleaved && record->vertices != nullptr &&
+  const bool box_later = start >= 0 && !interleaved && !arrays.positions.empty() &&
                          record->vertex_count > kBoxPiecePositions;
   // The header describes the record before any interleaving.
   unsigned char header[kHeaderSize];
-  fill_header(*record, !box_later, header);
+  fill_header(*record, arrays, !box_later, header);
   if (interleaved && interleave_mesh_record(record) == nullptr) {
     std::fprintf(stderr, "Failed interleaving qelT triangle mesh for \"%s\"\n", shown(path));
     return false;
   }
-  const std::vector<PendingTag> tags = layout(*record, interleaved);
+  const std::vector<PendingTag> tags = layout(*record, arrays, interleaved);
   for (const PendingTag& tag : tags) {
     if (tag.byte_count > std::numeric_limits<std::uint32_t>::max()) {
       std::fprintf(stderr, "Cannot write qelT tag %u to \"%s\": %llu bytes do not fit its 32-bit byte count\n",
@@ -332,34 +395,35 @@ bool write_record(MeshRecord* record, FILE* stream, const char* path, std::uint3
   PackedBounds box;
   for (const PendingTag& tag : tags) {
     const bool written = box_later && tag.tag == kVertices
-                             ? write_positions_with_box(record->vertices, record->vertex_count, stream, box)
-                             : write_mesh_tag(tag.data, tag.tag, static_cast<std::uint32_t>(tag.byte_count), stream);
+                             ? write_positions_with_box(arrays.positions, record->vertex_count, stream, box)
+                             : write_pieces(tag, stream);
     if (!written) return false;
   }
   if (std::fflush(stream) != 0 || std::ferror(stream) != 0) {
     std::fprintf(stderr, "Failed writing qelT data to \"%s\"\n", shown(path));
     return false;
   }
-  if (box_later && !write_box_later(*record, box, start, stream)) {
+  if (box_later && !write_box_later(arrays, box, start, stream)) {
     std::fprintf(stderr, "Failed writing header to \"%s\"\n", shown(path));
     return false;
   }
   return true;
 }
 
-bool save(MeshRecord* record, const char* path, std::uint32_t interleave, const char* mode) {
+bool save(MeshRecord* record, const char* path, std::uint32_t interleave, const char* mode,
+          const Arrays* frames = nullptr) {
   if (record == nullptr) {
     std::fprintf(stderr, "Cannot write qelT triangle mesh without a record to \"%s\"\n", shown(path));
     return false;
   }
-  if (!has_content(*record)) return false;
+  if (!has_content(*record, frames)) return false;
   FILE* stream = path != nullptr ? qel::open_utf8_path(path, mode) : nullptr;
   if (stream == nullptr) {
     std::fprintf(stderr, "Failed opening \"%s\" for writing!\n", shown(path));
     return false;
   }
   // The file is the save's own, so its header can be finished after the arrays.
-  const bool written = write_record(record, stream, path, interleave, BoxPass::while_writing);
+  const bool written = write_record(record, stream, path, interleave, BoxPass::while_writing, frames);
   const bool closed = std::fclose(stream) == 0;
   // One message per failure: a close that fails after a failed write adds none.
   if (written && !closed) std::fprintf(stderr, "Failed closing \"%s\" after writing\n", shown(path));
@@ -388,4 +452,27 @@ bool save_mesh_record(MeshRecord* record, const char* path, std::uint32_t interl
 bool save_new_mesh_record(MeshRecord* record, const char* path, std::uint32_t interleave) {
   // "x": exclusive creation, so that an existing entry of that name is left alone.
   return save(record, path, interleave, "wb+x");
+}
+
+bool save_new_mesh_frames(MeshRecord* record, const MeshFrameArrays* frames, std::size_t count, const char* path) {
+  if (record == nullptr) {
+    std::fprintf(stderr, "Cannot write qelT triangle mesh without a record to \"%s\"\n", shown(path));
+    return false;
+  }
+  std::uint64_t positions = 0;
+  std::uint64_t normals = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    positions += frames[i].vertex_count;
+    normals += frames[i].normal_count;
+  }
+  if (record->interleaved != nullptr || positions != record->vertex_count || normals != record->normal_count) {
+    std::fprintf(stderr,
+                 "Cannot write qelT triangle mesh to \"%s\": the record's counts (%u positions, %u normals) are not "
+                 "those of its frames (%llu, %llu), or it is interleaved\n",
+                 shown(path), static_cast<unsigned>(record->vertex_count), static_cast<unsigned>(record->normal_count),
+                 static_cast<unsigned long long>(positions), static_cast<unsigned long long>(normals));
+    return false;
+  }
+  const Arrays arrays = Arrays::of_frames(frames, count);
+  return save(record, path, 0, "wb+x", &arrays);
 }

@@ -3,10 +3,13 @@
 #include "deformabletriangleanimation.h"
 
 #include "diffuse.h"
+#include "meshrecord.h"
 #include "node_scene.h"
 #include "qelt_reader.h"
+#include "qeltfile.h"
 #include "rendererinstallation.h"
 #include "registry_seed.h"
+#include "scoped_environment.h"
 #include "scratch_folder.h"
 #include "triangleobject.h"
 
@@ -149,6 +152,43 @@ TEST_F(Deformable, EqualTrianglesGiveOneFileAndAReference) {
     EXPECT_EQ(animation->parameter("duration_org").number(), 1.25);
     EXPECT_EQ(animation->parameter("target_object_id").integer(), run + 1);
   }
+}
+
+// The node's file is, byte for byte, the save of one record holding the first frame's triangles
+// and uvs and every frame's positions and normals joined, with the frames' records.
+TEST_F(Deformable, TheFileIsTheSaveOfTheJoinedFrames) {
+  auto animated = node("Box", "Mat");
+  std::vector<float> positions;
+  std::vector<float> normals;
+  std::vector<MeshFrame> frames;
+  const int sizes[] = {3, 5, 4};
+  std::uint32_t first = 0;
+  for (int i = 0; i < 3; ++i) {
+    auto mesh = frame_mesh(0.25f * static_cast<float>(i), {0, 1, 2, 2, 1, 0}, sizes[i]);
+    for (int v = 0; v < 3; ++v) mesh->add_uv(0.5f * static_cast<float>(v), 0.25f);
+    positions.insert(positions.end(), mesh->vertices().begin(), mesh->vertices().end());
+    normals.insert(normals.end(), mesh->normals().begin(), mesh->normals().end());
+    const auto count = static_cast<std::uint32_t>(sizes[i]);
+    frames.push_back(MeshFrame{2 * i, 0.066f * static_cast<float>(i), 0, 2, first, count, first, count, 0, 3});
+    first += count;
+    animated->add_frame({mesh, 2 * i});
+    animated->add_timestamp(66.0f * static_cast<float>(i));
+  }
+  animated->write_mesh_file();
+  ASSERT_TRUE(animated->mesh_file_written());
+
+  std::vector<std::uint32_t> triangles = {0, 1, 2, 2, 1, 0};
+  std::vector<float> uvs = {0, 0.25f, 0.5f, 0.25f, 1, 0.25f};
+  MeshRecord record;
+  init_mesh_record(&record);
+  mesh_record_set_triangles(&record, 2, triangles.data());
+  mesh_record_set_uvs(&record, 3, uvs.data());
+  mesh_record_set_vertices(&record, first, positions.data());
+  mesh_record_set_normals(&record, first, normals.data());
+  mesh_record_set_frames(&record, 3, frames.data());
+  const std::string joined = dir.file("joined.qelT");
+  ASSERT_TRUE(save_mesh_record(&record, joined.c_str(), 0));
+  EXPECT_TRUE(nodetest::read_bytes(animated->mesh_file_path()) == nodetest::read_bytes(joined));
 }
 
 TEST_F(Deformable, ChangedTrianglesWriteEveryFrameAsAnObject) {
@@ -399,6 +439,58 @@ TEST_F(Deformable, NoFramesNoMaterialAndFailedFiles) {
     recorded.scene.add(*animated);
     EXPECT_EQ(recorded.api.lines("begin_object"), std::vector<std::string>{"begin_object qel_deform_4 inline"});
     EXPECT_EQ(recorded.api.find_parameter("file"), nullptr);
+  }
+}
+
+// While the frames agree, the node takes a later frame's triangles and uvs out of its mesh and
+// offers their storage back; a frame written one by one still writes them, whether the triangles
+// changed later or the file could not be made.
+TEST_F(Deformable, FramesWrittenOneByOneKeepTheirSharedArrays) {
+  const auto textured = [](float offset, std::vector<int> triangles = {0, 1, 2}) {
+    auto mesh = frame_mesh(offset, std::move(triangles));
+    for (int v = 0; v < 3; ++v) mesh->add_uv(0.25f * static_cast<float>(v), 0.5f);
+    return mesh;
+  };
+  const std::string blocker = dir.file("not a folder");
+  std::ofstream(blocker) << "x";
+  struct Case {
+    const char* name;
+    bool last_differs;
+    std::string folder;
+  };
+  const Case cases[] = {
+      {"triangles change in the last frame", true, dir.path()},
+      {"the file cannot be made", false, blocker},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    qel::DeformableTriangleAnimation animated("Box", 0.0f, 1.0f, c.folder, "sub");
+    animated.add_frame({textured(0), 0});
+    EXPECT_TRUE(animated.take_spare_triangles().empty());
+    for (int i = 1; i < 3; ++i) {
+      const bool differs = c.last_differs && i == 2;
+      const std::vector<int> triangles = differs ? std::vector<int>{2, 1, 0} : std::vector<int>{0, 1, 2};
+      animated.add_frame({textured(static_cast<float>(i), triangles), i});
+      EXPECT_EQ(animated.take_spare_triangles(), differs ? std::vector<int>{} : std::vector<int>({0, 1, 2}));
+      EXPECT_EQ(animated.take_spare_uvs().size(), differs ? 0u : 6u);
+      animated.add_timestamp(33.0f * static_cast<float>(i));
+    }
+    ::testing::internal::CaptureStderr();
+    animated.write_mesh_file();
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(animated.mesh_file_written());
+    const auto doc = nodetest::read_scene([&](qel::qelSceneapi_oo& scene) { scene.add(animated); });
+    const auto objects = doc.get(Kind::Group, "Box").children_of(Kind::Object);
+    ASSERT_EQ(objects.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+      SCOPED_TRACE(i);
+      const scenetext::Node& geometry = *objects[i]->find_child(Kind::Geometry);
+      const std::vector<double> triangles =
+          c.last_differs && i == 2 ? std::vector<double>{2, 1, 0} : std::vector<double>{0, 1, 2};
+      EXPECT_EQ(geometry.parameter("triangles").array().values, triangles);
+      EXPECT_EQ(geometry.parameter("uv_tex").array().values, (std::vector<double>{0, 0.5, 0.25, 0.5, 0.5, 0.5}));
+      EXPECT_EQ(geometry.parameter("vertices").array().values[0], i);
+    }
   }
 }
 

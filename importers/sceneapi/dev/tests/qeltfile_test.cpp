@@ -268,6 +268,84 @@ TEST(QelTFile, LargeMeshesGetTheSameBoxWhetherSavedOrWrittenToAStream) {
   EXPECT_EQ(file.bounds_max[2], 3.0f);
 }
 
+// An animated mesh saved from its frames' own arrays is the file of the same record with the
+// arrays joined, byte for byte: frames of sizes that are no whole blocks of four, small and large
+// meshes (the box taken before or while writing), the first zero of an axis in a later frame, with
+// and without normals.
+TEST(QelTFile, FramesSavedFromTheirOwnArraysGiveTheJoinedFile) {
+  struct Case {
+    const char* name;
+    std::vector<std::uint32_t> sizes;
+    bool normals;
+  };
+  const Case cases[] = {
+      {"small frames with normals", {3, 5, 1}, true},
+      {"small frames without normals", {3, 5, 1}, false},
+      {"large frames", {9001, 7, 12003}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::vector<float>> positions;
+    std::vector<std::vector<float>> normals;
+    std::vector<float> joined_positions;
+    std::vector<float> joined_normals;
+    std::vector<MeshFrame> frames;
+    std::uint32_t first = 0;
+    for (std::size_t f = 0; f < c.sizes.size(); ++f) {
+      std::vector<float> p;
+      std::vector<float> n;
+      for (std::uint32_t i = 0; i < c.sizes[f]; ++i) {
+        const float k = static_cast<float>(f + i);
+        p.insert(p.end(), {1.0f + static_cast<float>(i % 5), -k, 0.5f * k});
+        n.insert(n.end(), {0, 0, 1.0f - k});
+      }
+      // x: the first zero, -0, stands in the second frame; a +0 in the last one.
+      if (f == 1) p[3 * (c.sizes[f] - 1)] = -0.0f;
+      if (f == 2) p[0] = 0.0f;
+      joined_positions.insert(joined_positions.end(), p.begin(), p.end());
+      joined_normals.insert(joined_normals.end(), n.begin(), n.end());
+      frames.push_back(MeshFrame{static_cast<std::int32_t>(f), 0.033f * static_cast<float>(f), 0, 1, first,
+                                 c.sizes[f], c.normals ? first : 0, c.normals ? c.sizes[f] : 0, 0, 0});
+      first += c.sizes[f];
+      positions.push_back(std::move(p));
+      normals.push_back(std::move(n));
+    }
+    std::vector<std::uint32_t> triangles = {0, 1, 2};
+    std::vector<float> uvs = {0, 0, 1, 0, 0, 1};
+    MeshRecord record;
+    init_mesh_record(&record);
+    mesh_record_set_triangles(&record, 1, triangles.data());
+    mesh_record_set_uvs(&record, 3, uvs.data());
+    mesh_record_set_frames(&record, static_cast<std::uint32_t>(frames.size()), frames.data());
+    mesh_record_set_vertices(&record, first, joined_positions.data());
+    if (c.normals) mesh_record_set_normals(&record, first, joined_normals.data());
+
+    qeltest::ScratchFolder dir;
+    const std::string joined = dir.file("joined.qelT");
+    ASSERT_TRUE(save_new_mesh_record(&record, joined.c_str(), 0));
+    std::vector<MeshFrameArrays> arrays;
+    for (std::size_t f = 0; f < c.sizes.size(); ++f) {
+      arrays.push_back({positions[f].data(), c.sizes[f], c.normals ? normals[f].data() : nullptr,
+                        c.normals ? c.sizes[f] : 0});
+    }
+    mesh_record_set_vertices(&record, first, nullptr);
+    mesh_record_set_normals(&record, c.normals ? first : 0, nullptr);
+    const std::string separate = dir.file("frames.qelT");
+    ASSERT_TRUE(save_new_mesh_frames(&record, arrays.data(), arrays.size(), separate.c_str()));
+    const std::string bytes = nodetest::read_bytes(separate);
+    EXPECT_TRUE(bytes == nodetest::read_bytes(joined));
+    EXPECT_TRUE(std::signbit(qelt::read(bytes).bounds_min[0]));
+
+    // Counts that are not the frames' totals are refused before a file is made.
+    const std::string refused = dir.file("refused.qelT");
+    mesh_record_set_vertices(&record, first + 1, nullptr);
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(save_new_mesh_frames(&record, arrays.data(), arrays.size(), refused.c_str()));
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find(refused), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(refused));
+  }
+}
+
 TEST(QelTFile, InterleavedPerVertexWithoutIndexLists) {
   Triangle mesh;
   std::vector<float> normals = {0, 0, 1, 0, 1, 0};  // fewer than positions: the third gets zeros
