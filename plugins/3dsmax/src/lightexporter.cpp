@@ -7,6 +7,7 @@
 #include "pathseparator.h"
 #include "sceneapi.h"
 #include "sceneexporter.h"
+#include "textconversion.h"
 
 // Host SDK
 #include "AssetManagement/AssetType.h"

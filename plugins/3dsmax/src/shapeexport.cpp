@@ -5,6 +5,7 @@
 #include "conversions.h"
 #include "curvelists.h"
 #include "sceneapi.h"
+#include "textconversion.h"
 
 // Host SDK
 #include "object.h"
