@@ -6,6 +6,7 @@
 
 // Project
 #include "lightexporter.h"
+#include "textconversion.h"
 
 // Host SDK
 #include <geom/matrix3.h>

@@ -3,7 +3,6 @@
 
 // Host SDK
 #include <geom/matrix3.h>
-#include <strclass.h>
 #include <units.h>
 
 // Standard library
@@ -28,20 +27,6 @@ float UnitsPerMeterOfType(int unitType) {
     default:
       return 1.0f;
   }
-}
-
-std::string ToNarrow(const MCHAR* text) {
-  std::string narrow;
-  if (text == nullptr) return narrow;
-  for (std::size_t i = 0; i < kMaxNarrowLength && text[i] != 0; ++i) {
-    narrow.push_back(static_cast<char>(static_cast<unsigned char>(text[i] & 0xFF)));
-  }
-  return narrow;
-}
-
-std::string ToNarrowPath(const MCHAR* path) {
-  if (path == nullptr) return std::string();
-  return std::string(WStr(path).ToCStr().data());
 }
 
 std::int32_t SaturatedInt(double value) {

@@ -1,5 +1,5 @@
 // The conversions between host values and scene-library values that every conversion shares:
-// names, units, times and matrices.
+// units, times and matrices (the text conversions are in textconversion.h).
 #pragma once
 
 // Project
@@ -7,7 +7,6 @@
 
 // Host SDK
 #include <maxtypes.h>
-#include <strbasic.h>
 
 // Standard library
 #include <cstddef>
@@ -15,19 +14,6 @@
 #include <string>
 
 class Matrix3;
-
-// Longest name that ToNarrow keeps, in characters.
-constexpr std::size_t kMaxNarrowLength = 1024;
-
-// The low byte of each wide character, for at most the first kMaxNarrowLength characters; no code
-// page is involved (U+00E9 becomes 0xE9, U+0141 becomes 0x41). A null text gives an empty string.
-std::string ToNarrow(const MCHAR* text);
-
-// A path in the platform's narrow path form, the conversion the chosen file name takes
-// (WStr::ToCStr: UTF-8 here, the process code page on Windows), so that the narrow path names the
-// same file as the wide one; no length cut. A null text gives an empty string. Names of nodes,
-// layers and materials keep ToNarrow.
-std::string ToNarrowPath(const MCHAR* path);
 
 // Scene units per meter from the host's system unit type; 1 for meters and unknown types. The
 // scale the host returns with the type is not used.

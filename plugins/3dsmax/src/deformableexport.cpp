@@ -11,6 +11,7 @@
 #include "scopeexit.h"
 #include "slotmesh.h"
 #include "smartmaterial.h"
+#include "textconversion.h"
 #include "triangleobject.h"
 #include "vertexnormals.h"
 #include "weldtable.h"

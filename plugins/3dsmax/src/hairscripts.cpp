@@ -3,6 +3,7 @@
 // Project
 #include "log.h"
 #include "sceneexporter.h"
+#include "textconversion.h"
 
 // Host SDK
 #include "maxscript/maxscript.h"
@@ -79,15 +80,6 @@ bool RunScript(const std::wstring& text, BOOL quietErrors, FPValue* result) {
 #endif
 }
 
-std::string Utf8(const std::wstring& text) {
-  const int size = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
-  if (size <= 0) return ToNarrow(text.c_str());
-  std::string narrow(static_cast<std::size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, &narrow[0], size, nullptr, nullptr);
-  narrow.resize(static_cast<std::size_t>(size - 1));
-  return narrow;
-}
-
 }  // namespace
 
 bool RunHostScript(const std::wstring& text) { return RunScript(text, FALSE, nullptr); }
@@ -120,9 +112,9 @@ void SceneExporter::RunHairToCurvesScript() {
     ReportScriptError(std::string(kHairScriptFailed) + "hair and fur may be missing from the export.");
   }
   for (const std::wstring& node : nodes) {
-    QEL_LOG(LL_ERROR) << "hair and fur of node \"" << Utf8(node)
+    QEL_LOG(LL_ERROR) << "hair and fur of node \"" << ToUtf8(node)
                       << "\" not exported: the host's hair script failed";
-    ReportScriptError(std::string(kHairScriptFailed) + "the hair and fur of \"" + Utf8(node) +
+    ReportScriptError(std::string(kHairScriptFailed) + "the hair and fur of \"" + ToUtf8(node) +
                       "\" is not exported.");
   }
 }

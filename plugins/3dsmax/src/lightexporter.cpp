@@ -6,6 +6,7 @@
 #include "lightvalues.h"
 #include "pathseparator.h"
 #include "sceneapi.h"
+#include "textconversion.h"
 
 // Host SDK
 #include "AssetManagement/AssetType.h"

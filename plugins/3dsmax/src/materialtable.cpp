@@ -4,6 +4,7 @@
 // Project
 #include "conversions.h"
 #include "smartmaterial.h"
+#include "textconversion.h"
 #include "textures.h"
 
 // Host SDK

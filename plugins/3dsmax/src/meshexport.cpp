@@ -10,6 +10,7 @@
 #include "materialtable.h"
 #include "meshscratch.h"
 #include "slotmesh.h"
+#include "textconversion.h"
 #include "triangleobject.h"
 #include "vertexnormals.h"
 #include "weldtable.h"

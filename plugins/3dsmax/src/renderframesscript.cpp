@@ -4,6 +4,7 @@
 // Project
 #include "log.h"
 #include "pathseparator.h"
+#include "textconversion.h"
 
 // Host SDK
 #include <windows.h>
@@ -97,14 +98,6 @@ void SetFailure(std::string* failure, const char* reason) {
   if (failure != nullptr) *failure = reason;
 }
 
-// The UTF-8 path in the wide form the wide file functions take.
-bool WidePath(const std::string& path, std::vector<wchar_t>& wide) {
-  const int size = MultiByteToWideChar(CP_UTF8, 0, path.c_str(), -1, nullptr, 0);
-  if (size <= 0) return false;
-  wide.assign(static_cast<std::size_t>(size), L'\0');
-  return MultiByteToWideChar(CP_UTF8, 0, path.c_str(), -1, wide.data(), size) > 0;
-}
-
 template <std::size_t N>
 void WriteLines(FILE* file, const char* const (&lines)[N]) {
   for (const char* line : lines) std::fprintf(file, "%s%s", line, kLineEnd);
@@ -182,12 +175,12 @@ std::string RenderFramesScriptPath(const std::string& base) { return base + ".py
 
 bool WriteRenderFramesScript(const std::string& base, std::int64_t lastFrame, std::string* failure) {
   const std::string scriptPath = RenderFramesScriptPath(base);
-  std::vector<wchar_t> widePath;
-  if (!WidePath(scriptPath, widePath)) {
+  std::wstring widePath;
+  if (!Utf8ToWide(scriptPath, widePath)) {
     SetFailure(failure, std::strerror(EINVAL));
     return false;
   }
-  std::unique_ptr<FILE, FileCloser> file(_wfopen(widePath.data(), L"wb"));
+  std::unique_ptr<FILE, FileCloser> file(_wfopen(widePath.c_str(), L"wb"));
   if (!file) {
     SetFailure(failure, std::strerror(errno));
     return false;
@@ -220,7 +213,7 @@ bool WriteRenderFramesScript(const std::string& base, std::int64_t lastFrame, st
   if (!closed && error == 0) error = errno;
   if (flushed && clean && closed) return true;
   SetFailure(failure, std::strerror(error != 0 ? error : EIO));
-  if (_wremove(widePath.data()) != 0 && errno != ENOENT) {
+  if (_wremove(widePath.c_str()) != 0 && errno != ENOENT) {
     const int removeError = errno;
     QEL_LOG(LL_ERROR) << "the incomplete render script \"" << scriptPath
                       << "\" could not be removed: " << std::strerror(removeError);
@@ -229,12 +222,12 @@ bool WriteRenderFramesScript(const std::string& base, std::int64_t lastFrame, st
 }
 
 bool RemoveRenderFramesScript(const std::string& base, std::string* failure) {
-  std::vector<wchar_t> widePath;
-  if (!WidePath(RenderFramesScriptPath(base), widePath)) {
+  std::wstring widePath;
+  if (!Utf8ToWide(RenderFramesScriptPath(base), widePath)) {
     SetFailure(failure, std::strerror(EINVAL));
     return false;
   }
-  if (_wremove(widePath.data()) == 0 || errno == ENOENT) return true;
+  if (_wremove(widePath.c_str()) == 0 || errno == ENOENT) return true;
   SetFailure(failure, std::strerror(errno));
   return false;
 }

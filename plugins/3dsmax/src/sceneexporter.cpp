@@ -8,6 +8,7 @@
 #include "renderframesscript.h"
 #include "rendererversion.h"
 #include "scopeexit.h"
+#include "textconversion.h"
 
 // Host SDK
 #include <ILayerProperties.h>
@@ -38,19 +39,6 @@ constexpr std::uint32_t kFlagLayers = 1;
 
 // The host's target object: geometry that has nothing to export.
 const Class_ID kTargetClassId(TARGET_CLASS_ID, 0);
-
-// A UTF-8 text as a wide text; bytes that are not UTF-8 keep their low-byte reading.
-std::wstring ToWide(const std::string& text) {
-  const int size = MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, nullptr, 0);
-  if (size > 0) {
-    std::wstring wide(static_cast<std::size_t>(size), L'\0');
-    if (MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, &wide[0], size) > 0) {
-      wide.resize(static_cast<std::size_t>(size - 1));
-      return wide;
-    }
-  }
-  return std::wstring(text.begin(), text.end());
-}
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include "convertedobject.h"
 #include "curvelists.h"
 #include "sceneapi.h"
+#include "textconversion.h"
 
 // Host SDK
 #include "object.h"

@@ -9,6 +9,7 @@
 #include "rendererversion.h"
 #include "scopeexit.h"
 #include "smartmaterial.h"
+#include "textconversion.h"
 
 // Host SDK
 #include <Util/Path.h>

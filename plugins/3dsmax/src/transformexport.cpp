@@ -4,6 +4,9 @@
 // Own header
 #include "sceneexporter.h"
 
+// Project
+#include "textconversion.h"
+
 // Host SDK
 #include <geom/matrix3.h>
 #include <inode.h>

@@ -1,4 +1,4 @@
-// The shared conversions: names, units, times and matrices.
+// The shared conversions: units, times and matrices.
 
 // Own header
 #include "conversions.h"
@@ -21,24 +21,6 @@
 #include <vector>
 
 namespace {
-
-TEST(ToNarrow, KeepsTheLowByteOfTheFirst1024Characters) {
-  struct Case {
-    const char* label;
-    std::wstring text;
-    std::string narrow;
-  };
-  const Case cases[] = {
-      {"ASCII", L"Box001", "Box001"},
-      {"Latin-1 letter", L"caf\u00e9", "caf\xE9"},
-      {"letter above 255", L"\u0141odz", "\x41odz"},
-      {"1500 characters", std::wstring(1500, L'x'), std::string(1024, 'x')},
-      {"exactly 1024", std::wstring(1024, L'y'), std::string(1024, 'y')},
-      {"empty", L"", ""},
-  };
-  for (const Case& c : cases) EXPECT_EQ(ToNarrow(c.text.c_str()), c.narrow) << c.label;
-  EXPECT_EQ(ToNarrow(nullptr), "");
-}
 
 TEST(AnimationRange, CountsWholeFramesAt33Milliseconds) {
   for (const int ticksPerFrame : {160, 80, 200}) {

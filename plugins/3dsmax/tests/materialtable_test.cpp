@@ -58,6 +58,19 @@ MeshDescription Faces(const std::vector<int>& ids) {
   return d;
 }
 
+// A 2 by 2 PNG at path, baked from a gradient map, for bitmap textures to load.
+void WriteGradientImage(const std::string& path) {
+  auto* gradient = hostrt::KeepTexmap(hostrt::ProceduralMap::Gradient(L"G", Color(1, 1, 1), Color(0, 0, 0), Color(0, 0, 0)));
+  BitmapInfo info(Wide(path).c_str());
+  info.SetWidth(2);
+  info.SetHeight(2);
+  Bitmap* bitmap = TheManager->Create(&info);
+  gradient->RenderBitmap(0, bitmap);
+  bitmap->OpenOutput(&info);
+  ASSERT_EQ(bitmap->Write(&info), BMMRES_SUCCESS);
+  bitmap->DeleteThis();
+}
+
 class MaterialTableTest : public PluginFixture {
  protected:
   void SetUp() override {
@@ -257,17 +270,7 @@ TEST_F(MaterialTableTest, BakedPathsOutsideAsciiNameTheFileBaked) {
 
 TEST_F(MaterialTableTest, BitmapPathOutsideAsciiNamesTheImage) {
   const std::string image = folder.file("Gr\xC3\xBCn.png");
-  {
-    auto* gradient = hostrt::KeepTexmap(hostrt::ProceduralMap::Gradient(L"G", Color(1, 1, 1), Color(0, 0, 0), Color(0, 0, 0)));
-    BitmapInfo info(Wide(image).c_str());
-    info.SetWidth(2);
-    info.SetHeight(2);
-    Bitmap* bitmap = TheManager->Create(&info);
-    gradient->RenderBitmap(0, bitmap);
-    bitmap->OpenOutput(&info);
-    ASSERT_EQ(bitmap->Write(&info), BMMRES_SUCCESS);
-    bitmap->DeleteThis();
-  }
+  ASSERT_NO_FATAL_FAILURE(WriteGradientImage(image));
   auto* texture = hostrt::KeepTexmap(std::make_unique<hostrt::BitmapTexture>(Wide(image), 1));
   auto* material = hostrt::KeepMaterial(std::make_unique<hostrt::StandardMaterial>(L"Wiese"));
   material->SetMap(ID_DI, texture, true);
@@ -350,17 +353,7 @@ TEST_F(MaterialTableTest, TexturesFolderFromTheRegistryOrBesideTheSceneFile) {
 TEST_F(MaterialTableTest, BitmapTextureGivesItsFileAndUvTransform) {
   // The image, baked first from a gradient so that there is a PNG to load.
   const std::string image = folder.file("wood.png");
-  {
-    auto* gradient = hostrt::KeepTexmap(hostrt::ProceduralMap::Gradient(L"G", Color(1, 1, 1), Color(0, 0, 0), Color(0, 0, 0)));
-    BitmapInfo info(Wide(image).c_str());
-    info.SetWidth(2);
-    info.SetHeight(2);
-    Bitmap* bitmap = TheManager->Create(&info);
-    gradient->RenderBitmap(0, bitmap);
-    bitmap->OpenOutput(&info);
-    ASSERT_EQ(bitmap->Write(&info), BMMRES_SUCCESS);
-    bitmap->DeleteThis();
-  }
+  ASSERT_NO_FATAL_FAILURE(WriteGradientImage(image));
   auto* texture = hostrt::KeepTexmap(std::make_unique<hostrt::BitmapTexture>(Wide(image), 1));
   Matrix3 uv;
   uv.SetTrans(Point3(0.5f, 0.25f, 0.0f));

@@ -9,6 +9,7 @@
 #include "plugin_fixture.h"
 #include "slotmesh.h"
 #include "test_geometry.h"
+#include "textconversion.h"
 #include "triangleobject.h"
 #include "vertexnormals.h"
 #include "weldtable.h"

@@ -4,6 +4,7 @@
 
 #ifdef _WIN32
 #include "program_run.h"
+#include "wide_text.h"
 
 #include <windows.h>
 #else
@@ -247,6 +248,28 @@ std::vector<ReceivedScene> received_scenes(const std::string& dir) {
   return scenes;
 }
 
+namespace {
+
+// Waits at most 10 s for the stand-in pid to announce itself in dir and takes its port from the
+// announcement; gives up early once ended() says that it ended without listening.
+template <typename Ended>
+void await_announcement(const std::string& dir, pid_t pid, int& port, Ended ended) {
+  const std::string announcement = dir + "/instance-" + std::to_string(pid);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (std::chrono::steady_clock::now() < end) {
+    if (file_exists(announcement)) {
+      for (const Announced& standin : announced_standins(dir)) {
+        if (standin.pid == pid) port = standin.port;
+      }
+      return;
+    }
+    if (ended()) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
+}  // namespace
+
 #ifdef _WIN32
 
 void kill_announced(const std::string& dir) {
@@ -266,14 +289,6 @@ void kill_announced(const std::string& dir) {
 std::string standin_program() { return QEL_RENDERER_STANDIN; }
 
 namespace {
-
-std::wstring wide(const std::string& utf8) {
-  if (utf8.empty()) return std::wstring();
-  const int size = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-  std::wstring out(static_cast<std::size_t>(size), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), &out[0], size);
-  return out;
-}
 
 // This process's environment block without the ORBENZA_STANDIN_ variables.
 std::wstring environment_without_standin_variables() {
@@ -299,7 +314,7 @@ Standin::Standin(const std::string& dir, const std::vector<std::string>& argumen
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION started{};
-  if (CreateProcessW(wide(standin_program()).c_str(), &command[0], nullptr, nullptr, FALSE,
+  if (CreateProcessW(qeltest::WideText(standin_program()).c_str(), &command[0], nullptr, nullptr, FALSE,
                      CREATE_UNICODE_ENVIRONMENT, &environment[0], nullptr, &startup, &started) == 0) {
     return;
   }
@@ -307,24 +322,14 @@ Standin::Standin(const std::string& dir, const std::vector<std::string>& argumen
   process_ = started.hProcess;
   pid_ = static_cast<pid_t>(started.dwProcessId);
   running_ = true;
-  const std::string announcement = dir + "/instance-" + std::to_string(pid_);
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (std::chrono::steady_clock::now() < end) {
-    if (file_exists(announcement)) {
-      for (const Announced& standin : announced_standins(dir)) {
-        if (standin.pid == pid_) port_ = standin.port;
-      }
-      return;
-    }
-    if (WaitForSingleObject(static_cast<HANDLE>(process_), 0) == WAIT_OBJECT_0) {
-      DWORD code = 0;
-      GetExitCodeProcess(static_cast<HANDLE>(process_), &code);
-      status_ = static_cast<int>(code);
-      running_ = false;  // it ended without listening (bad arguments, no free port)
-      return;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
+  await_announcement(dir, pid_, port_, [this] {
+    if (WaitForSingleObject(static_cast<HANDLE>(process_), 0) != WAIT_OBJECT_0) return false;
+    DWORD code = 0;
+    GetExitCodeProcess(static_cast<HANDLE>(process_), &code);
+    status_ = static_cast<int>(code);
+    running_ = false;  // it ended without listening (bad arguments, no free port)
+    return true;
+  });
 }
 
 Standin::~Standin() {
@@ -371,21 +376,11 @@ Standin::Standin(const std::string& dir, const std::vector<std::string>& argumen
   envp.push_back(nullptr);
   if (::posix_spawn(&pid_, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) return;
   running_ = true;
-  const std::string announcement = dir + "/instance-" + std::to_string(pid_);
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (std::chrono::steady_clock::now() < end) {
-    if (file_exists(announcement)) {
-      for (const Announced& standin : announced_standins(dir)) {
-        if (standin.pid == pid_) port_ = standin.port;
-      }
-      return;
-    }
-    if (::waitpid(pid_, &status_, WNOHANG) == pid_) {
-      running_ = false;  // it ended without listening (bad arguments, no free port)
-      return;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
+  await_announcement(dir, pid_, port_, [this] {
+    if (::waitpid(pid_, &status_, WNOHANG) != pid_) return false;
+    running_ = false;  // it ended without listening (bad arguments, no free port)
+    return true;
+  });
 }
 
 Standin::~Standin() { stop(); }

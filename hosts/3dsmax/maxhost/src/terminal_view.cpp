@@ -7,6 +7,7 @@
 // Host SDK and control API
 #include "hostrt/progress.h"
 #include "hostrt/save_dialog.h"
+#include "hostrt/text_conversion.h"
 #include "qelplatformui_user.h"
 
 // Standard library
@@ -20,31 +21,10 @@ namespace {
 // with a lone surrogate or a value past U+10FFFF.
 std::string Narrow(const std::wstring& text) {
   std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    auto code = static_cast<char32_t>(text[i]);
-    if (sizeof(wchar_t) == 2) {
-      code &= 0xFFFF;
-      const bool pair = code >= 0xD800 && code <= 0xDBFF && i + 1 < text.size() &&
-                        (static_cast<char32_t>(text[i + 1]) & 0xFFFF) >= 0xDC00 &&
-                        (static_cast<char32_t>(text[i + 1]) & 0xFFFF) <= 0xDFFF;
-      if (pair) code = 0x10000 + ((code - 0xD800) << 10) + ((static_cast<char32_t>(text[++i]) & 0xFFFF) - 0xDC00);
-    }
-    if (code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return "?";
-    if (code < 0x80) {
-      out += static_cast<char>(code);
-    } else if (code < 0x800) {
-      out += static_cast<char>(0xC0 | (code >> 6));
-      out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-      out += static_cast<char>(0xE0 | (code >> 12));
-      out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (code >> 18));
-      out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (code & 0x3F));
-    }
+  for (std::size_t at = 0; at < text.size();) {
+    char32_t code = 0;
+    if (!hostrt::NextScalarValue(text, at, code)) return "?";
+    hostrt::AppendUtf8(out, code);
   }
   return out;
 }

@@ -4,7 +4,7 @@
 // Project
 #include "png_image.h"
 #include "stb_image_file.h"
-#include "text_conversion.h"
+#include "hostrt/text_conversion.h"
 
 // Standard library
 #include <algorithm>

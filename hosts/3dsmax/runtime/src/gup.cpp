@@ -3,7 +3,7 @@
 
 #include "GetCOREInterface.h"
 #include "maxscript/maxscript.h"
-#include "text_conversion.h"
+#include "hostrt/text_conversion.h"
 
 #include <filesystem>
 #include <fstream>

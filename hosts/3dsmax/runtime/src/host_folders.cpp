@@ -4,7 +4,7 @@
 #include "core_interface.h"
 #include "hostrt/folders.h"
 #include "maxapi.h"
-#include "text_conversion.h"
+#include "hostrt/text_conversion.h"
 
 #include <cstdlib>
 #include <filesystem>

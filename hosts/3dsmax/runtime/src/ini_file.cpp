@@ -1,7 +1,7 @@
 // The INI file model and its atomic replacement.
 #include "ini_file.h"
 
-#include "text_conversion.h"
+#include "hostrt/text_conversion.h"
 
 #ifdef _WIN32
 #include <io.h>

@@ -2,7 +2,7 @@
 #include "Util/IniUtil.h"
 
 #include "ini_file.h"
-#include "text_conversion.h"
+#include "hostrt/text_conversion.h"
 
 #include <windows.h>
 

@@ -6,7 +6,7 @@
 #include "hostrt/materials_objects.h"
 #include "hostrt/scene_nodes.h"
 #include "hostrt/scene_objects.h"
-#include "text_conversion.h"
+#include "hostrt/text_conversion.h"
 
 // Host SDK
 #include "CustAttrib.h"

@@ -5,7 +5,7 @@
 // Project
 #include "maxscript_binding.h"
 #include "maxscript_interpreter.h"
-#include "text_conversion.h"
+#include "hostrt/text_conversion.h"
 
 // Host SDK
 #include "GetCOREInterface.h"

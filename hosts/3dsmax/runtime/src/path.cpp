@@ -2,7 +2,7 @@
 #include <Util/Path.h>
 
 // Project
-#include "text_conversion.h"
+#include "hostrt/text_conversion.h"
 
 // Host SDK
 #include <AssetManagement/AssetType.h>

@@ -4,7 +4,7 @@
 // Project
 #include "image_size_limit.h"
 #ifdef _WIN32
-#include "text_conversion.h"
+#include "hostrt/text_conversion.h"
 #endif
 
 // Third-party

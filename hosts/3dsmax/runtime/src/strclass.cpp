@@ -1,7 +1,7 @@
 // WStr, CStr and FilterList.
 #include "strclass.h"
 
-#include "text_conversion.h"
+#include "hostrt/text_conversion.h"
 
 #include <cstdarg>
 #include <cstring>

@@ -1,5 +1,5 @@
 // UTF-8 conversions of the host's strings.
-#include "text_conversion.h"
+#include "hostrt/text_conversion.h"
 
 namespace hostrt {
 namespace {
@@ -10,6 +10,29 @@ constexpr char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
 constexpr bool kWideIsUtf16 = sizeof(wchar_t) == 2;
 
 bool IsSurrogate(char32_t code) { return code >= 0xD800 && code <= 0xDFFF; }
+
+}  // namespace
+
+bool NextScalarValue(const std::wstring& text, std::size_t& at, char32_t& code) {
+  code = static_cast<char32_t>(text[at++]);
+  if (kWideIsUtf16) {
+    code &= 0xFFFF;
+    if (code >= 0xD800 && code <= 0xDBFF && at < text.size()) {
+      const char32_t low = static_cast<char32_t>(text[at]) & 0xFFFF;
+      if (low >= 0xDC00 && low <= 0xDFFF) {
+        ++at;
+        code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+        return true;
+      }
+    }
+  }
+  return code <= 0x10FFFF && !IsSurrogate(code);
+}
+
+char32_t NextCodePoint(const std::wstring& text, std::size_t& at) {
+  char32_t code = 0;
+  return NextScalarValue(text, at, code) ? code : 0xFFFD;
+}
 
 void AppendUtf8(std::string& out, char32_t code) {
   if (code < 0x80) {
@@ -27,24 +50,6 @@ void AppendUtf8(std::string& out, char32_t code) {
     out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
     out += static_cast<char>(0x80 | (code & 0x3F));
   }
-}
-
-}  // namespace
-
-char32_t NextCodePoint(const std::wstring& text, std::size_t& at) {
-  char32_t code = static_cast<char32_t>(text[at++]);
-  if (kWideIsUtf16) {
-    code &= 0xFFFF;
-    if (code >= 0xD800 && code <= 0xDBFF && at < text.size()) {
-      const char32_t low = static_cast<char32_t>(text[at]) & 0xFFFF;
-      if (low >= 0xDC00 && low <= 0xDFFF) {
-        ++at;
-        return 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
-      }
-    }
-  }
-  if (code > 0x10FFFF || IsSurrogate(code)) return 0xFFFD;
-  return code;
 }
 
 void AppendWide(std::wstring& out, char32_t code) {

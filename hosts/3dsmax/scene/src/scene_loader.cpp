@@ -11,6 +11,7 @@
 #include "geom/point3.h"
 #include "hostrt/folders.h"
 #include "hostrt/scene_control.h"
+#include "hostrt/text_conversion.h"
 #include "inode.h"
 #include "object.h"
 
@@ -121,14 +122,7 @@ std::wstring WideText(const std::string& text) {
     for (int k = 1; k < length && i + static_cast<std::size_t>(k) < text.size(); ++k) {
       code = (code << 6) | (static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]) & 0x3F);
     }
-    if (sizeof(wchar_t) == 2 && code >= 0x10000) {
-      // A UTF-16 wchar_t holds a code point outside the BMP as a surrogate pair.
-      code -= 0x10000;
-      wide += static_cast<wchar_t>(0xD800 + (code >> 10));
-      wide += static_cast<wchar_t>(0xDC00 + (code & 0x3FF));
-    } else {
-      wide += static_cast<wchar_t>(code);
-    }
+    hostrt::AppendWide(wide, code);
     i += static_cast<std::size_t>(length);
   }
   return wide;
@@ -136,24 +130,7 @@ std::wstring WideText(const std::string& text) {
 
 std::string NarrowText(const std::wstring& text) {
   std::string narrow;
-  for (const wchar_t c : text) {
-    const auto code = static_cast<char32_t>(c);
-    if (code < 0x80) {
-      narrow += static_cast<char>(code);
-    } else if (code < 0x800) {
-      narrow += static_cast<char>(0xC0 | (code >> 6));
-      narrow += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-      narrow += static_cast<char>(0xE0 | (code >> 12));
-      narrow += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-      narrow += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-      narrow += static_cast<char>(0xF0 | (code >> 18));
-      narrow += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-      narrow += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-      narrow += static_cast<char>(0x80 | (code & 0x3F));
-    }
-  }
+  for (const wchar_t c : text) hostrt::AppendUtf8(narrow, static_cast<char32_t>(c));
   return narrow;
 }
 

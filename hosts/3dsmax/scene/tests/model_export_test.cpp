@@ -8,6 +8,7 @@
 // Project test helpers
 #include "program_run.h"
 #include "qelt_reader.h"
+#include "scene_test_files.h"
 #include "scenetext_reader.h"
 
 // Host SDK and control API
@@ -59,13 +60,6 @@ std::vector<std::string> ModelList() {
     if (!line.empty()) files.push_back(line);
   }
   return files;
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream content;
-  content << in.rdbuf();
-  return content.str();
 }
 
 // Host names become scene names by their low bytes, as the plug-in makes them.

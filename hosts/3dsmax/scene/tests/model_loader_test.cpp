@@ -3,6 +3,9 @@
 // animation of a Collada file, and files the importer refuses.
 #include "maxsceneload/model_loader.h"
 
+// Project
+#include "scene_test_files.h"
+
 // Host SDK and control API
 #include "GetCOREInterface.h"
 #include "gencam.h"
@@ -219,7 +222,7 @@ TEST_F(ModelLoaderTest, TexturePathsAreFoundAsGivenByNameBesideTheModelOrInTheBi
 // Y up. Parent moves from x 0 to x 10 over one second (a matrix animation); Child sits one unit
 // above it with a triangle; the camera looks down its -Z from z 10; the point light's colour
 // carries a strength of 2.
-const char* const kHierarchyDae = R"(<?xml version="1.0" encoding="utf-8"?>
+const std::string kHierarchyDae = std::string(R"(<?xml version="1.0" encoding="utf-8"?>
 <COLLADA xmlns="http://www.collada.org/2005/11/COLLADASchema" version="1.4.1">
   <asset><unit name="meter" meter="1"/><up_axis>Y_UP</up_axis></asset>
   <library_cameras>
@@ -230,16 +233,7 @@ const char* const kHierarchyDae = R"(<?xml version="1.0" encoding="utf-8"?>
   <library_lights>
     <light id="lamp" name="lamp"><technique_common><point><color>2 1 0.5</color></point></technique_common></light>
   </library_lights>
-  <library_geometries>
-    <geometry id="tri" name="tri"><mesh>
-      <source id="tri-pos"><float_array id="tri-pos-a" count="9">0 0 0 1 0 0 0 1 0</float_array>
-        <technique_common><accessor source="#tri-pos-a" count="3" stride="3">
-          <param name="X" type="float"/><param name="Y" type="float"/><param name="Z" type="float"/>
-        </accessor></technique_common></source>
-      <vertices id="tri-v"><input semantic="POSITION" source="#tri-pos"/></vertices>
-      <triangles count="1"><input semantic="VERTEX" source="#tri-v" offset="0"/><p>0 1 2</p></triangles>
-    </mesh></geometry>
-  </library_geometries>
+)") + kTriangleGeometryDae + R"(
   <library_animations>
     <animation id="move">
       <source id="move-in"><float_array id="move-in-a" count="2">0 1</float_array>
@@ -336,7 +330,7 @@ TEST_F(ModelLoaderTest, ColladaHierarchyCameraLightAndAnimation) {
 
 // A spot, a directional and an ambient light, and a triangle (without geometry the importer
 // would add a mesh of its own for the nodes).
-const char* const kLightsDae = R"(<?xml version="1.0" encoding="utf-8"?>
+const std::string kLightsDae = std::string(R"(<?xml version="1.0" encoding="utf-8"?>
 <COLLADA xmlns="http://www.collada.org/2005/11/COLLADASchema" version="1.4.1">
   <asset><up_axis>Y_UP</up_axis></asset>
   <library_lights>
@@ -345,16 +339,7 @@ const char* const kLightsDae = R"(<?xml version="1.0" encoding="utf-8"?>
     <light id="sun" name="Sun"><technique_common><directional><color>3 3 1.5</color></directional></technique_common></light>
     <light id="sky" name="Sky"><technique_common><ambient><color>1 1 1</color></ambient></technique_common></light>
   </library_lights>
-  <library_geometries>
-    <geometry id="tri" name="tri"><mesh>
-      <source id="tri-pos"><float_array id="tri-pos-a" count="9">0 0 0 1 0 0 0 1 0</float_array>
-        <technique_common><accessor source="#tri-pos-a" count="3" stride="3">
-          <param name="X" type="float"/><param name="Y" type="float"/><param name="Z" type="float"/>
-        </accessor></technique_common></source>
-      <vertices id="tri-v"><input semantic="POSITION" source="#tri-pos"/></vertices>
-      <triangles count="1"><input semantic="VERTEX" source="#tri-v" offset="0"/><p>0 1 2</p></triangles>
-    </mesh></geometry>
-  </library_geometries>
+)") + kTriangleGeometryDae + R"(
   <library_visual_scenes>
     <visual_scene id="scene" name="scene">
       <node id="Box" name="Box"><instance_geometry url="#tri"/></node>

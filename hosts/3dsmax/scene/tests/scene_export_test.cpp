@@ -4,6 +4,7 @@
 // prints and refuses.
 #include "jpeg_fixture.h"
 #include "program_run.h"
+#include "scene_test_files.h"
 #include "scenetext_reader.h"
 
 // Test fixtures
@@ -22,13 +23,6 @@
 namespace {
 
 using Matrix4 = std::array<double, 16>;
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
@@ -77,19 +71,10 @@ void ExpectTranslation(const std::optional<Matrix4>& world, double x, double y, 
 }
 
 // A triangle on node Box at (1, 0, 0) under node Parent at (10, 0, 0), which holds no geometry.
-const char* const kParentAndChildDae = R"(<?xml version="1.0" encoding="utf-8"?>
+const std::string kParentAndChildDae = std::string(R"(<?xml version="1.0" encoding="utf-8"?>
 <COLLADA xmlns="http://www.collada.org/2005/11/COLLADASchema" version="1.4.1">
   <asset><unit name="meter" meter="1"/><up_axis>Y_UP</up_axis></asset>
-  <library_geometries>
-    <geometry id="tri" name="tri"><mesh>
-      <source id="tri-pos"><float_array id="tri-pos-a" count="9">0 0 0 1 0 0 0 1 0</float_array>
-        <technique_common><accessor source="#tri-pos-a" count="3" stride="3">
-          <param name="X" type="float"/><param name="Y" type="float"/><param name="Z" type="float"/>
-        </accessor></technique_common></source>
-      <vertices id="tri-v"><input semantic="POSITION" source="#tri-pos"/></vertices>
-      <triangles count="1"><input semantic="VERTEX" source="#tri-v" offset="0"/><p>0 1 2</p></triangles>
-    </mesh></geometry>
-  </library_geometries>
+)") + kTriangleGeometryDae + R"(
   <library_visual_scenes>
     <visual_scene id="Scene" name="Scene">
       <node id="Parent" name="Parent"><translate>10 0 0</translate>

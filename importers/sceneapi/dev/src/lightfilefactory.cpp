@@ -38,21 +38,14 @@ FILE* open_standard_output() {
   return stream;
 }
 
-bool to_wide(const std::string& path, std::vector<wchar_t>& wide) {
-  const int size = MultiByteToWideChar(CP_UTF8, 0, path.c_str(), -1, nullptr, 0);
-  if (size <= 0) return false;
-  wide.assign(static_cast<std::size_t>(size), L'\0');
-  return MultiByteToWideChar(CP_UTF8, 0, path.c_str(), -1, wide.data(), size) == size;
-}
-
 FILE* open_path(const std::string& path) { return open_utf8_path(path, "wb+"); }
 
 // 1 when the path names a regular file, 0 when it names something else (a device, a folder),
 // -1 when nothing is there or it cannot be told.
 int regular_file(const std::string& path) {
-  std::vector<wchar_t> wide;
+  const std::vector<wchar_t> wide = wide_path(path);
   struct _stat status {};
-  if (!to_wide(path, wide) || _wstat(wide.data(), &status) != 0) return -1;
+  if (wide.empty() || _wstat(wide.data(), &status) != 0) return -1;
   return (status.st_mode & _S_IFMT) == _S_IFREG ? 1 : 0;
 }
 
@@ -66,15 +59,15 @@ std::string temporary_path_for(const std::string& path) {
 }
 
 void remove_path(const std::string& path) {
-  std::vector<wchar_t> wide;
-  if (to_wide(path, wide)) _wremove(wide.data());
+  const std::vector<wchar_t> wide = wide_path(path);
+  if (!wide.empty()) _wremove(wide.data());
 }
 
 // Puts the file at from in the place of to, replacing a file there; false with the reason.
 bool replace_path(const std::string& from, const std::string& to, std::string& reason) {
-  std::vector<wchar_t> wide_from;
-  std::vector<wchar_t> wide_to;
-  if (!to_wide(from, wide_from) || !to_wide(to, wide_to)) {
+  const std::vector<wchar_t> wide_from = wide_path(from);
+  const std::vector<wchar_t> wide_to = wide_path(to);
+  if (wide_from.empty() || wide_to.empty()) {
     reason = std::strerror(EINVAL);
     return false;
   }

@@ -16,7 +16,8 @@ constexpr DWORD kStrictUtf8 = MB_ERR_INVALID_CHARS;
 constexpr DWORD kStrictUtf8 = 0;
 #endif
 
-// The NUL-terminated wide form of the path; empty when it is no valid UTF-8.
+}  // namespace
+
 std::vector<wchar_t> wide_path(const std::string& path) {
   const int size = MultiByteToWideChar(CP_UTF8, kStrictUtf8, path.c_str(), -1, nullptr, 0);
   if (size <= 0) return {};
@@ -24,8 +25,6 @@ std::vector<wchar_t> wide_path(const std::string& path) {
   if (MultiByteToWideChar(CP_UTF8, kStrictUtf8, path.c_str(), -1, wide.data(), size) != size) return {};
   return wide;
 }
-
-}  // namespace
 
 FILE* open_utf8_path(const std::string& path, const char* mode) {
   const std::vector<wchar_t> wide = wide_path(path);

@@ -4,8 +4,13 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace qel {
+
+// The NUL-terminated wide form of a UTF-8 path, for the wide file calls; empty when the path is no
+// valid UTF-8.
+std::vector<wchar_t> wide_path(const std::string& path);
 
 // The C stream of the file at path, opened with the fopen mode; null when the path is no valid
 // UTF-8 or the open fails (errno says why).

@@ -2,6 +2,7 @@
 // is UTF-32 where wchar_t has 32 bits and UTF-16 (with surrogate pairs) on Windows.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace hostrt {
@@ -14,6 +15,11 @@ std::wstring Utf8ToWide(const std::string& text);
 // The code point that starts at text[at], and at moved past it: a surrogate pair is one code
 // point where wchar_t is UTF-16; a lone surrogate or a value past U+10FFFF gives U+FFFD.
 char32_t NextCodePoint(const std::wstring& text, std::size_t& at);
+// As NextCodePoint, but false (and code unspecified) where NextCodePoint gives U+FFFD for a value
+// that is no Unicode scalar value.
+bool NextScalarValue(const std::wstring& text, std::size_t& at, char32_t& code);
+// Appends the UTF-8 bytes of a code point (one to four; no check that it is a scalar value).
+void AppendUtf8(std::string& out, char32_t code);
 // Appends a Unicode scalar value as wide characters (two where wchar_t is UTF-16 and the value
 // lies outside the BMP).
 void AppendWide(std::wstring& out, char32_t code);
