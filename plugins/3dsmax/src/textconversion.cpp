@@ -31,7 +31,9 @@ bool Utf8ToWide(const std::string& text, std::wstring& wide) {
 std::wstring ToWide(const std::string& text) {
   std::wstring wide;
   if (Utf8ToWide(text, wide)) return wide;
-  return std::wstring(text.begin(), text.end());
+  wide.clear();
+  for (const char c : text) wide.push_back(static_cast<wchar_t>(static_cast<unsigned char>(c)));
+  return wide;
 }
 
 std::string ToUtf8(const std::wstring& text) {

@@ -40,6 +40,8 @@ TEST(ToWide, ReadsUtf8) {
       {"two-byte form", "caf\xC3\xA9", L"caf\u00e9"},
       {"four-byte form", "\xF0\x9F\x8E\xA8", L"\U0001F3A8"},
       {"empty", "", L""},
+      // No UTF-8: each byte is read as the character of its value, never sign-extended.
+      {"not UTF-8", "caf\xE9", L"caf\u00e9"},
   };
   for (const Case& c : cases) EXPECT_EQ(ToWide(c.text), c.wide) << c.label;
 
