@@ -1,6 +1,7 @@
 // The resource compiler: reads a resource script in the Windows form and writes the C++ source
 // of its tables. Usage: qelrc <script.rc> <output.cpp> [--depfile <file>] [-I <folder>]...
 // A faulty script ends it with "file:line: error: expected ..." and exit status 1.
+#include <exception>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -79,6 +80,10 @@ int main(int argc, char** argv) {
     }
   } catch (const qelrc::ScriptError& error) {
     std::cerr << error.what() << "\n";
+    return 1;
+  } catch (const std::exception& error) {
+    // A script or header that opens but cannot be read (a folder, a read error).
+    std::cerr << script << ": error: cannot read the script: " << error.what() << "\n";
     return 1;
   }
   return 0;

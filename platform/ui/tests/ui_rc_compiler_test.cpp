@@ -99,6 +99,13 @@ TEST_F(ResourceCompiler, AFaultInAnIncludedHeaderNamesTheHeader) {
   EXPECT_EQ(errors.rfind(header + ":2: error: #error no resources here", 0), 0u) << errors;
 }
 
+TEST_F(ResourceCompiler, AScriptThatCannotBeReadIsRefusedWithItsName) {
+  // A folder opens but cannot be read.
+  std::string errors;
+  EXPECT_EQ(Compile(folder_, errors), 1);
+  EXPECT_EQ(errors.rfind(folder_ + ": error: ", 0), 0u) << errors;
+}
+
 TEST_F(ResourceCompiler, AGoodScriptCompilesAndListsWhatItRead) {
   const std::string header =
       Write("ids.h", "#pragma once\n#define IDS_A 7\n#ifdef APSTUDIO_INVOKED\n#error no\n#endif\n");
