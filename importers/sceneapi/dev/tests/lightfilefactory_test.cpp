@@ -8,8 +8,10 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include "passthroughfactory.h"
 #include "nullapi.h"
@@ -157,6 +159,9 @@ TEST_F(FileSink, NumbersKeepTheDecimalPointAndTheLocaleComesBack) {
 
 // Runs the "-" sink in a child whose standard output and error are pipes.
 TEST(FileSinkStandardOutput, SceneGoesToTheOldStdoutAndLaterPrintsToStderr) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the child is made with fork, which Windows lacks";
+#else
   int out_pipe[2];
   int err_pipe[2];
   ASSERT_EQ(pipe(out_pipe), 0);
@@ -197,6 +202,7 @@ TEST(FileSinkStandardOutput, SceneGoesToTheOldStdoutAndLaterPrintsToStderr) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   EXPECT_EQ(out, scene_start() + "#print \"line\r\n\"\n");
   EXPECT_EQ(err, "later on stdout\n");
+#endif
 }
 
 TEST(PassThroughSink, HandsOutTheGivenInterfaceAndLeavesItAlive) {

@@ -197,17 +197,14 @@ TEST(WriterBlocks, ModifyCameraGoesThroughTheTable) {
     }
     std::string seen;
   };
-  char* data = nullptr;
-  std::size_t size = 0;
-  FILE* stream = open_memstream(&data, &size);
+  MemoryStream memory;
   {
-    Recording writer(stream, true);
+    Recording writer(memory.stream(), true);
     EXPECT_TRUE(writer.modify_camera("cam"));
     EXPECT_EQ(writer.seen, "cam");
   }
-  std::fclose(stream);
-  EXPECT_EQ(std::string(data, size), "#modify \ncamera \"cam\" {\n");
-  std::free(data);
+  memory.close();
+  EXPECT_EQ(memory.bytes(), "#modify \ncamera \"cam\" {\n");
 }
 
 TEST(WriterBlocks, IndentationFollowsTheBlocks) {

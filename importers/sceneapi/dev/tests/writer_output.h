@@ -11,15 +11,65 @@
 
 #include "qelscene_api_file.h"
 
+// A stream whose bytes can be read back, also after it is closed: in memory with open_memstream,
+// and on Windows, which lacks it, a temporary file in binary mode, read before it is closed.
+class MemoryStream {
+ public:
+#ifdef _WIN32
+  MemoryStream() : stream_(std::tmpfile()) {}
+  ~MemoryStream() { close(); }
+  std::string bytes() {
+    if (stream_ == nullptr) return closed_;
+    std::fflush(stream_);
+    const long end = std::ftell(stream_);
+    std::string data(static_cast<std::size_t>(end), '\0');
+    std::rewind(stream_);
+    const std::size_t read = std::fread(&data[0], 1, data.size(), stream_);
+    data.resize(read);
+    std::fseek(stream_, 0, SEEK_END);
+    return data;
+  }
+  void close() {
+    if (stream_ == nullptr) return;
+    closed_ = bytes();
+    std::fclose(stream_);
+    stream_ = nullptr;
+  }
+#else
+  MemoryStream() : stream_(open_memstream(&data_, &size_)) {}
+  ~MemoryStream() {
+    close();
+    std::free(data_);
+  }
+  std::string bytes() {
+    if (stream_ != nullptr) std::fflush(stream_);
+    return std::string(data_, size_);
+  }
+  void close() {
+    if (stream_ != nullptr) std::fclose(stream_);
+    stream_ = nullptr;
+  }
+#endif
+  MemoryStream(const MemoryStream&) = delete;
+  MemoryStream& operator=(const MemoryStream&) = delete;
+
+  FILE* stream() const { return stream_; }
+
+ private:
+#ifdef _WIN32
+  std::string closed_;
+#else
+  char* data_ = nullptr;
+  std::size_t size_ = 0;
+#endif
+  FILE* stream_;
+};
+
 class WriterOutput {
  public:
   explicit WriterOutput(bool binary_arrays = false)
-      : stream_(open_memstream(&data_, &size_)), writer_(std::make_unique<qelScene_api_file>(stream_, binary_arrays)) {}
-  ~WriterOutput() {
-    writer_.reset();
-    std::fclose(stream_);
-    std::free(data_);
-  }
+      : writer_(std::make_unique<qelScene_api_file>(memory_.stream(), binary_arrays)) {}
+  ~WriterOutput() { writer_.reset(); }
   WriterOutput(const WriterOutput&) = delete;
   WriterOutput& operator=(const WriterOutput&) = delete;
 
@@ -27,10 +77,7 @@ class WriterOutput {
   qelScene_api_file* operator->() { return writer_.get(); }
 
   // Everything written so far.
-  std::string all() {
-    std::fflush(stream_);
-    return std::string(data_, size_);
-  }
+  std::string all() { return memory_.bytes(); }
   // What was written since the previous call of fresh().
   std::string fresh() {
     std::string bytes = all();
@@ -40,10 +87,8 @@ class WriterOutput {
   }
 
  private:
-  char* data_ = nullptr;
-  std::size_t size_ = 0;
+  MemoryStream memory_;
   std::size_t mark_ = 0;
-  FILE* stream_;
   std::unique_ptr<qelScene_api_file> writer_;
 };
 
