@@ -3,13 +3,18 @@
 
 #include "text_conversion.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <sys/stat.h>
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <fcntl.h>
 #include <unistd.h>
+#endif
 
 namespace hostrt {
 namespace {
@@ -305,6 +310,39 @@ std::string IniFile::Bytes() const {
   return out;
 }
 
+#ifdef _WIN32
+// A new file beside the old one, flushed, then moved over it in one step.
+bool ReplaceFileContents(const std::string& path, const std::string& bytes) {
+  const std::wstring target = Utf8ToWide(path);
+  const DWORD attributes = GetFileAttributesW(target.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return false;
+  static unsigned counter = 0;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::wstring temporary = target + L"." + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                                   std::to_wstring(++counter);
+    const HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                                    nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+      if (GetLastError() == ERROR_FILE_EXISTS) continue;
+      return false;
+    }
+    bool ok = true;
+    std::size_t written = 0;
+    while (ok && written < bytes.size()) {
+      const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - written, 1u << 30));
+      DWORD n = 0;
+      ok = WriteFile(file, bytes.data() + written, chunk, &n, nullptr) != FALSE && n > 0;
+      written += n;
+    }
+    ok = ok && FlushFileBuffers(file) != FALSE;
+    ok = CloseHandle(file) != FALSE && ok;
+    ok = ok && MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
+    if (!ok) DeleteFileW(temporary.c_str());
+    return ok;
+  }
+  return false;
+}
+#else
 bool ReplaceFileContents(const std::string& path, const std::string& bytes) {
   // Write through a link to the file it names, so that the link stays.
   std::string target = path;
@@ -341,5 +379,7 @@ bool ReplaceFileContents(const std::string& path, const std::string& bytes) {
   if (!ok) unlink(temporary.c_str());
   return ok;
 }
+
+#endif
 
 }  // namespace hostrt
