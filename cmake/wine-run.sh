@@ -15,6 +15,10 @@ case "${1:-}" in
 esac
 prefix="$1"
 shift
+case "$prefix" in
+  /*) ;;
+  *) prefix="$(pwd)/$prefix" ;;
+esac
 export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 mkdir -p "$(dirname "$prefix")"
 lock="$prefix.lock"
