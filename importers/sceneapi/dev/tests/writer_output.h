@@ -10,13 +10,19 @@
 #include <gtest/gtest.h>
 
 #include "qelscene_api_file.h"
+#ifdef _WIN32
+#include "scratch_folder.h"
+#endif
 
 // A stream whose bytes can be read back, also after it is closed: in memory with open_memstream,
-// and on Windows, which lacks it, a temporary file in binary mode, read before it is closed.
+// and on Windows, which lacks it, a file of a scratch folder in binary mode, read before it is
+// closed (not tmpfile, whose names may collide between test programs running side by side).
 class MemoryStream {
  public:
 #ifdef _WIN32
-  MemoryStream() : stream_(std::tmpfile()) {}
+  MemoryStream() : stream_(std::fopen(folder_.file("stream").c_str(), "w+b")) {
+    if (stream_ == nullptr) ADD_FAILURE() << "cannot open " << folder_.file("stream");
+  }
   ~MemoryStream() { close(); }
   std::string bytes() {
     if (stream_ == nullptr) return closed_;
@@ -57,6 +63,7 @@ class MemoryStream {
 
  private:
 #ifdef _WIN32
+  qeltest::ScratchFolder folder_;
   std::string closed_;
 #else
   char* data_ = nullptr;
