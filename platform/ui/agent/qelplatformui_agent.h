@@ -5,7 +5,14 @@
 
 #include <cstddef>
 
+#ifdef _WIN32
+// On Windows the real user32 runs the dialogs, and the scripted user's own library drives them.
+#include <windows.h>
+#define QELUI_AGENT_API
+#else
 #include "platform_ui.h"
+#define QELUI_AGENT_API WINUSERAPI
+#endif
 
 namespace qelui {
 
@@ -45,10 +52,10 @@ class UserAgent {
 };
 
 // Installs the agent (null: none); the caller keeps it alive while installed.
-WINUSERAPI void SetUserAgent(UserAgent* agent);
-WINUSERAPI UserAgent* GetUserAgent();
+QELUI_AGENT_API void SetUserAgent(UserAgent* agent);
+QELUI_AGENT_API UserAgent* GetUserAgent();
 
 // Destroys every window left and drops the queued messages (between tests).
-WINUSERAPI void ResetWindows();
+QELUI_AGENT_API void ResetWindows();
 
 }  // namespace qelui

@@ -9,7 +9,9 @@
 
 // Third party
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 
 // Standard library
 #include <csignal>
@@ -241,7 +243,8 @@ TEST_F(RenderFramesScriptTest, AScriptThatCannotBeWrittenSaysWhyAndLeavesNothing
   EXPECT_EQ(failure, "Not a directory");
   EXPECT_EQ(ReadFile(folder.file("file")), "x");
 
-  // Files may grow to 1024 bytes, less than the script: the disk counts as full.
+#ifndef _WIN32
+  // Files may grow to 1024 bytes, less than the script: the disk counts as full (POSIX limits only).
   rlimit previous{};
   getrlimit(RLIMIT_FSIZE, &previous);
   void (*handler)(int) = std::signal(SIGXFSZ, SIG_IGN);
@@ -254,6 +257,7 @@ TEST_F(RenderFramesScriptTest, AScriptThatCannotBeWrittenSaysWhyAndLeavesNothing
   EXPECT_FALSE(written);
   EXPECT_EQ(failure, "File too large");
   EXPECT_FALSE(std::ifstream(folder.file("full.py")).good());
+#endif
 }
 
 TEST_F(RenderFramesScriptTest, RemovingTheScriptLeavesNoneAndSaysWhyWhenItCannot) {

@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+#undef GetPrivateProfileString
+#undef WritePrivateProfileString
 #define GetPrivateProfileString GetPrivateProfileStringW
 #define WritePrivateProfileString WritePrivateProfileStringW
 

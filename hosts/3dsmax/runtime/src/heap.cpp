@@ -3,6 +3,9 @@
 #include "MaxHeap.h"
 
 #include <cstdint>
+#ifdef _WIN32
+#include <malloc.h>
+#endif
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -58,6 +61,26 @@ void MaxHeapOperators::operator delete[](void* ptr, const std::nothrow_t& e, uns
 void* MaxHeapOperators::operator new(std::size_t, void* placement_ptr) { return placement_ptr; }
 void MaxHeapOperators::operator delete(void*, void*) {}
 
+#ifdef _WIN32
+// Windows has its own aligned heap, whose blocks only _aligned_realloc and _aligned_free take.
+void* MaxHeapOperators::aligned_malloc(std::size_t size, std::size_t alignment) {
+  if (alignment == 0 || (alignment & (alignment - 1)) != 0) return nullptr;
+  if (alignment < sizeof(void*)) alignment = sizeof(void*);
+  return _aligned_malloc(size == 0 ? alignment : size, alignment);
+}
+
+void* MaxHeapOperators::aligned_realloc(void* ptr, std::size_t size, std::size_t alignment) {
+  if (ptr == nullptr) return aligned_malloc(size, alignment);
+  if (size == 0) {
+    _aligned_free(ptr);
+    return nullptr;
+  }
+  if (alignment < sizeof(void*)) alignment = sizeof(void*);
+  return _aligned_realloc(ptr, size, alignment);
+}
+
+void MaxHeapOperators::aligned_free(void* ptr) { _aligned_free(ptr); }
+#else
 void* MaxHeapOperators::aligned_malloc(std::size_t size, std::size_t alignment) {
   // aligned_alloc wants a size that is a multiple of the alignment.
   if (alignment == 0 || (alignment & (alignment - 1)) != 0) return nullptr;
@@ -83,3 +106,4 @@ void* MaxHeapOperators::aligned_realloc(void* ptr, std::size_t size, std::size_t
 }
 
 void MaxHeapOperators::aligned_free(void* ptr) { std::free(ptr); }
+#endif

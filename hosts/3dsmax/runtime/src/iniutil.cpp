@@ -56,7 +56,9 @@ DWORD ErrorOfErrno(int error) {
     case EISDIR:
       return ERROR_ACCESS_DENIED;
     case ENOSPC:
+#ifdef EDQUOT  // the Windows C runtime has no quotas
     case EDQUOT:
+#endif
       return ERROR_DISK_FULL;
     case ENAMETOOLONG:
       return ERROR_FILENAME_EXCED_RANGE;

@@ -15,7 +15,26 @@ constexpr RECT kMainWindowRect = {0, 0, 1920, 1080};
 
 }  // namespace
 
+#ifdef _WIN32
+// On Windows the real user32 shows the plug-in's dialogs and message boxes, and their owner must be
+// a window it knows: a hidden top-level window of the same size, made on first use.
+HWND MainWindow::Handle() const {
+  static const HWND window = [] {
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = DefWindowProcW;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = L"QelHostMainWindow";
+    RegisterClassW(&windowClass);
+    return CreateWindowExW(0, windowClass.lpszClassName, L"", WS_OVERLAPPEDWINDOW, kMainWindowRect.left,
+                           kMainWindowRect.top, kMainWindowRect.right - kMainWindowRect.left,
+                           kMainWindowRect.bottom - kMainWindowRect.top, nullptr, nullptr, windowClass.hInstance,
+                           nullptr);
+  }();
+  return window;
+}
+#else
 HWND MainWindow::Handle() const { return reinterpret_cast<HWND>(kMainWindowHandle); }
+#endif
 
 RECT MainWindow::Rect() const { return kMainWindowRect; }
 

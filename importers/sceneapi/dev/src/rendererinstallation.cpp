@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdio>
 #include <cwchar>
+#include <sys/stat.h>
 #include <vector>
 
 const wchar_t registry_root_key[] = L"SOFTWARE\\Tarsel\\";

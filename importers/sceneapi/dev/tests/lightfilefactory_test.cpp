@@ -12,9 +12,11 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include "passthroughfactory.h"
 #include "nullapi.h"
@@ -133,6 +135,7 @@ TEST_F(FileSink, FullDiskIsReportedByCloseAndNotBySilence) {
   sink.close();  // a second close does nothing
 }
 
+#ifndef _WIN32
 // Files may grow to 4096 bytes while it lives; a longer write fails as on a full disk (EFBIG).
 class FileSizeLimit {
  public:
@@ -152,6 +155,7 @@ class FileSizeLimit {
   rlimit previous_{};
   void (*signal_)(int) = nullptr;
 };
+#endif
 
 std::vector<std::string> files_in(const std::string& folder) {
   std::vector<std::string> names;
@@ -163,6 +167,9 @@ std::vector<std::string> files_in(const std::string& folder) {
 }
 
 TEST_F(FileSink, AFailedSaveKeepsTheEarlierFileAndLeavesNothingBehind) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the failing write needs a file size limit, which Windows lacks";
+#else
   const std::string earlier = dir.file("earlier.nyv");
   {
     qel::LightFileFactory sink(earlier);
@@ -191,6 +198,7 @@ TEST_F(FileSink, AFailedSaveKeepsTheEarlierFileAndLeavesNothingBehind) {
   }
   EXPECT_EQ(read_file(earlier), before);
   EXPECT_EQ(files_in(dir.path()), std::vector<std::string>{"earlier.nyv"});
+#endif
 }
 
 TEST_F(FileSink, ADiscardedSceneLeavesTheEarlierFile) {
@@ -261,6 +269,9 @@ TEST_F(FileSink, NumbersKeepTheDecimalPointAndTheLocaleComesBack) {
 
 // Runs the "-" sink in a child whose standard output and error are pipes.
 TEST(FileSinkStandardOutput, SceneGoesToTheOldStdoutAndLaterPrintsToStderr) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the child is made with fork, which Windows lacks";
+#else
   int out_pipe[2];
   int err_pipe[2];
   ASSERT_EQ(pipe(out_pipe), 0);
@@ -301,6 +312,7 @@ TEST(FileSinkStandardOutput, SceneGoesToTheOldStdoutAndLaterPrintsToStderr) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   EXPECT_EQ(out, scene_start() + "#print \"line\r\n\"\n");
   EXPECT_EQ(err, "later on stdout\n");
+#endif
 }
 
 TEST(PassThroughSink, HandsOutTheGivenInterfaceAndLeavesItAlive) {

@@ -511,6 +511,7 @@ TEST(QelTFile, OpenAndWriteFailuresAreReported) {
   }
 }
 
+#ifndef _WIN32
 // A stream that takes `accept` bytes and then fails every write; unbuffered, so that each fwrite
 // reaches it at once. `refused` counts the bytes offered after the failure began.
 struct FailingSink {
@@ -565,6 +566,12 @@ TEST(QelTFile, EveryWriteIsCheckedAndTheFirstFailureEndsTheFile) {
     std::fclose(stream);
   }
 }
+#else
+// Windows streams have no custom writer (fopencookie) to fail a write in its middle.
+TEST(QelTFile, EveryWriteIsCheckedAndTheFirstFailureEndsTheFile) {
+  GTEST_SKIP() << "needs a stream with a custom writer (fopencookie), which Windows lacks";
+}
+#endif
 
 TEST(QelTFile, EmptyTagsAndCountsBeyondThirtyTwoBits) {
   {
@@ -581,6 +588,7 @@ TEST(QelTFile, EmptyTagsAndCountsBeyondThirtyTwoBits) {
     EXPECT_EQ(file.tags.back().byte_count, 0u);
     EXPECT_TRUE(file.normals.empty());
   }
+#ifndef _WIN32  // the failing stream needs fopencookie
   {
     SCOPED_TRACE("12 bytes per triangle past 4 GiB");
     Triangle mesh;
@@ -594,6 +602,7 @@ TEST(QelTFile, EmptyTagsAndCountsBeyondThirtyTwoBits) {
     EXPECT_EQ(sink.taken, 0u);
     std::fclose(stream);
   }
+#endif
   {
     SCOPED_TRACE("null record and stream");
     ::testing::internal::CaptureStderr();

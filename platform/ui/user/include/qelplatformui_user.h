@@ -8,11 +8,21 @@
 #include <string>
 #include <vector>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include "platform_ui.h"
+#endif
 
 // The export macro of the scripted user's library (built with hidden visibility).
 #ifndef QELPLATFORMUI_USER_API
+#if defined(_WIN32) && defined(qelplatformui_user_EXPORTS)
+#define QELPLATFORMUI_USER_API __declspec(dllexport)
+#elif defined(_WIN32)
+#define QELPLATFORMUI_USER_API __declspec(dllimport)
+#else
 #define QELPLATFORMUI_USER_API __attribute__((visibility("default")))
+#endif
 #endif
 
 namespace qelui {
