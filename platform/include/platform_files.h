@@ -10,6 +10,9 @@
 #define _O_BINARY 0x8000
 #define _O_TEXT 0x4000
 #define CP_UTF8 65001
+// Conversion flags; invalid input is always refused here, with or without them.
+#define MB_ERR_INVALID_CHARS 0x00000008
+#define WC_ERR_INVALID_CHARS 0x00000080
 
 #define _S_IFMT 0xF000
 #define _S_IFDIR 0x4000

@@ -20,10 +20,11 @@ std::string ToNarrowPath(const MCHAR* path) {
 }
 
 bool Utf8ToWide(const std::string& text, std::wstring& wide) {
-  const int size = MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, nullptr, 0);
+  // Strict: Windows would otherwise put U+FFFD in place of bytes that are not UTF-8.
+  const int size = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.c_str(), -1, nullptr, 0);
   if (size <= 0) return false;
   wide.assign(static_cast<std::size_t>(size), L'\0');
-  if (MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, &wide[0], size) <= 0) return false;
+  if (MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.c_str(), -1, &wide[0], size) <= 0) return false;
   wide.resize(static_cast<std::size_t>(size - 1));
   return true;
 }
@@ -37,10 +38,11 @@ std::wstring ToWide(const std::string& text) {
 }
 
 std::string ToUtf8(const std::wstring& text) {
-  const int size = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
+  // Strict: a lone surrogate has no UTF-8 form, and Windows would otherwise write U+FFFD for it.
+  const int size = WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
   if (size <= 0) return ToNarrow(text.c_str());
   std::string narrow(static_cast<std::size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, &narrow[0], size, nullptr, nullptr);
+  WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, text.c_str(), -1, &narrow[0], size, nullptr, nullptr);
   narrow.resize(static_cast<std::size_t>(size - 1));
   return narrow;
 }
