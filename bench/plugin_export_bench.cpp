@@ -19,8 +19,8 @@
 #include "lightfilefactory.h"
 #include "mesh_peers.h"
 #include "meshrecord.h"
-#include "qelt_reader.h"
 #include "qelsceneapi_oo.h"
+#include "qelt_reader.h"
 #include "qeltfile.h"
 #include "scoped_environment.h"
 #include "scratch_folder.h"
@@ -456,15 +456,16 @@ void BM_ExportMeshAgainstDirectWrite(benchmark::State& state) {
   const std::string image = host.dir.file("grid.png");
   write_image(image);
   auto* material = hostrt::KeepMaterial(std::make_unique<hostrt::StandardMaterial>(L"Grey"));
-  material->SetMap(ID_DI, hostrt::KeepTexmap(std::make_unique<hostrt::BitmapTexture>(
-                              std::wstring(image.begin(), image.end()), 1)));
+  material->SetMap(
+      ID_DI, hostrt::KeepTexmap(std::make_unique<hostrt::BitmapTexture>(std::wstring(image.begin(), image.end()), 1)));
   hostrt::SetNodeMaterial(node, material);
   const std::shared_ptr<Qel::Options> options = host.options();
   const std::string exported = qelbench::bench_path("qel_bench_mesh_export", ".nyv");
   // The direct side writes the material the export makes of the host material for that scene file.
   const std::unique_ptr<qel::TriangleObject> object = grid_object(
-      description,
-      CreateMaterialTable(tri->GetMesh(), node, 0, std::wstring(exported.begin(), exported.end()))->Record(0)->material);
+      description, CreateMaterialTable(tri->GetMesh(), node, 0, std::wstring(exported.begin(), exported.end()))
+                       ->Record(0)
+                       ->material);
   qelbench::MeshPeers peers(grid_corners(description));
   const std::string direct = qelbench::bench_path("qel_bench_mesh_direct", ".nyv");
   long long export_peak = 0;

@@ -40,8 +40,16 @@ struct AnimatedMesh {
     for (std::size_t i = 0; i < positions.size(); ++i) positions[i] = 0.25f * static_cast<float>(i % 4099);
     for (std::size_t i = 0; i < normals.size(); ++i) normals[i] = (i % 3) == 2 ? 1.0f : 0.0f;
     for (std::uint32_t f = 0; f < kFrames; ++f) {
-      frames[f] = MeshFrame{static_cast<std::int32_t>(f), 0.033f * static_cast<float>(f), 0, kTriangles,
-                            f * kVertices, kVertices, f * kVertices, kVertices, 0, 0};
+      frames[f] = MeshFrame{static_cast<std::int32_t>(f),
+                            0.033f * static_cast<float>(f),
+                            0,
+                            kTriangles,
+                            f * kVertices,
+                            kVertices,
+                            f * kVertices,
+                            kVertices,
+                            0,
+                            0};
     }
     init_mesh_record(&record);
     mesh_record_set_triangles(&record, kTriangles, triangles.data());

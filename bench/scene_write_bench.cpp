@@ -81,9 +81,9 @@ void BM_MeshArraysThroughWrapper(benchmark::State& state) {
   }
   state.counters["plain_ms"] = 1000.0 * plain / static_cast<double>(state.iterations());
   state.counters["ratio_to_fwrite"] = wrapper / plain;
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
-                          static_cast<int64_t>((m.vertices.size() + m.uvs.size() + m.normals.size()) * 4 +
-                                               m.triangles.size() * 4));
+  state.SetBytesProcessed(
+      static_cast<int64_t>(state.iterations()) *
+      static_cast<int64_t>((m.vertices.size() + m.uvs.size() + m.normals.size()) * 4 + m.triangles.size() * 4));
   std::remove(kPath.c_str());
   std::remove(kPlainPath.c_str());
 }

@@ -3,11 +3,11 @@
 #include "bench_timing.h"
 
 #include <assimp/BaseImporter.h>
-#include <assimp/Importer.hpp>
 #include <assimp/importerdesc.h>
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
 #include <meshoptimizer.h>
+#include <assimp/Importer.hpp>
 
 #include <chrono>
 #include <cstdio>
@@ -57,9 +57,9 @@ class PreparedLoader : public Assimp::BaseImporter {
       out->mFaces[f].mIndices = new unsigned[3]{3 * f, 3 * f + 1, 3 * f + 2};
     }
     scene->mNumMeshes = 1;
-    scene->mMeshes = new aiMesh*[1]{out};
+    scene->mMeshes = new aiMesh* [1] { out };
     scene->mNumMaterials = 1;
-    scene->mMaterials = new aiMaterial*[1]{new aiMaterial};
+    scene->mMaterials = new aiMaterial* [1] { new aiMaterial };
     scene->mRootNode = new aiNode("corners");
     scene->mRootNode->mNumMeshes = 1;
     scene->mRootNode->mMeshes = new unsigned[1]{0};
@@ -93,7 +93,7 @@ double MeshPeers::assimp(bool smoothNormals, std::size_t* vertices) {
     throw std::runtime_error("the model importer took no mesh: " + std::string(importer->importer.GetErrorString()));
   }
   const unsigned flags = static_cast<unsigned>(aiProcess_JoinIdenticalVertices) |
-                        (smoothNormals ? static_cast<unsigned>(aiProcess_GenSmoothNormals) : 0u);
+                         (smoothNormals ? static_cast<unsigned>(aiProcess_GenSmoothNormals) : 0u);
   const auto start = std::chrono::steady_clock::now();
   const aiScene* scene = importer->importer.ApplyPostProcessing(flags);
   const double seconds = seconds_since(start);

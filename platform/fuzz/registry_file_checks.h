@@ -14,8 +14,7 @@
 namespace qelplatform {
 
 // Every key reachable from the hive's root, by folded path (an explicit stack: paths may be deep).
-inline std::map<std::wstring, const RegistryKey*> reachable_keys(const RegistryFile& file,
-                                                                 std::string& problem) {
+inline std::map<std::wstring, const RegistryKey*> reachable_keys(const RegistryFile& file, std::string& problem) {
   std::map<std::wstring, const RegistryKey*> keys;
   std::vector<std::wstring> pending{std::wstring()};
   while (!pending.empty() && problem.empty()) {
@@ -29,7 +28,8 @@ inline std::map<std::wstring, const RegistryKey*> reachable_keys(const RegistryF
     keys.emplace(fold_registry_name(path), key);
     std::wstring previous;
     for (const std::wstring& name : file.subkey_names(path)) {
-      if (name.empty() || name.find(L'\\') != std::wstring::npos) problem = "a subkey name is empty or holds a backslash";
+      if (name.empty() || name.find(L'\\') != std::wstring::npos)
+        problem = "a subkey name is empty or holds a backslash";
       const std::wstring folded = fold_registry_name(name);
       if (!previous.empty() && !(previous < folded)) problem = "subkeys are not in order or repeat";
       previous = folded;
@@ -88,8 +88,7 @@ inline bool same_values(const RegistryKey& a, const RegistryKey& b) {
   for (const auto& [name, value] : a.values) {
     const auto it = b.values.find(name);
     if (it == b.values.end() || it->second.kind != value.kind) return false;
-    if (value.kind == RegistryValue::Kind::text ? it->second.text != value.text
-                                                : it->second.number != value.number) {
+    if (value.kind == RegistryValue::Kind::text ? it->second.text != value.text : it->second.number != value.number) {
       return false;
     }
   }

@@ -50,5 +50,5 @@ void SetLastError(DWORD error);
 // terminator. 0 with the last error ERROR_MR_MID_NOT_FOUND for a code the layer has no text for,
 // ERROR_INSUFFICIENT_BUFFER when the text does not fit, ERROR_INVALID_PARAMETER for other flags
 // or a null buffer. The source, language and arguments are not used.
-DWORD FormatMessageW(DWORD flags, const void* source, DWORD message_id, DWORD language_id,
-                     LPWSTR buffer, DWORD size, va_list* arguments);
+DWORD FormatMessageW(DWORD flags, const void* source, DWORD message_id, DWORD language_id, LPWSTR buffer, DWORD size,
+                     va_list* arguments);

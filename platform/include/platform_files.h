@@ -65,7 +65,6 @@ BOOL CreateDirectoryA(LPCSTR path, LPSECURITY_ATTRIBUTES attributes);
 // Code page conversion; only CP_UTF8 is supported. A length of -1 means NUL-terminated (the
 // terminator is converted and counted). With an output size of 0 the needed size is returned.
 // Returns 0 on failure (bad code page, invalid input or too small output).
-int MultiByteToWideChar(UINT code_page, DWORD flags, const char* text, int length, wchar_t* out,
-                        int out_size);
-int WideCharToMultiByte(UINT code_page, DWORD flags, const wchar_t* text, int length, char* out,
-                        int out_size, const char* default_char, BOOL* used_default);
+int MultiByteToWideChar(UINT code_page, DWORD flags, const char* text, int length, wchar_t* out, int out_size);
+int WideCharToMultiByte(UINT code_page, DWORD flags, const wchar_t* text, int length, char* out, int out_size,
+                        const char* default_char, BOOL* used_default);

@@ -19,7 +19,7 @@ typedef INT_PTR (*FARPROC)();
 // The entry that a module may define: C linkage and default visibility, so that LoadLibraryW finds
 // it by name even in a module built with hidden symbols.
 extern "C" __attribute__((visibility("default"))) BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason,
-                                                                     LPVOID reserved);
+                                                                      LPVOID reserved);
 
 // Loads the library at the UTF-8 form of path (a name without a slash is searched for the way
 // the system's loader does) with all its symbols resolved at once; loading it again gives the

@@ -52,10 +52,9 @@ typedef PROCESS_INFORMATION* LPPROCESS_INFORMATION;
 // a null application_name, start-up record or information (ERROR_INVALID_PARAMETER); a command
 // line, environment block or current folder of its own (ERROR_NOT_SUPPORTED); a program that
 // cannot be run (ERROR_FILE_NOT_FOUND, ERROR_ACCESS_DENIED or ERROR_GEN_FAILURE).
-BOOL CreateProcessW(LPCWSTR application_name, LPWSTR command_line,
-                    LPSECURITY_ATTRIBUTES process_attributes, LPSECURITY_ATTRIBUTES thread_attributes,
-                    BOOL inherit_handles, DWORD creation_flags, LPVOID environment,
-                    LPCWSTR current_directory, LPSTARTUPINFOW startup_info,
+BOOL CreateProcessW(LPCWSTR application_name, LPWSTR command_line, LPSECURITY_ATTRIBUTES process_attributes,
+                    LPSECURITY_ATTRIBUTES thread_attributes, BOOL inherit_handles, DWORD creation_flags,
+                    LPVOID environment, LPCWSTR current_directory, LPSTARTUPINFOW startup_info,
                     LPPROCESS_INFORMATION information);
 
 // Closes a handle from CreateProcessW. FALSE (last error ERROR_INVALID_HANDLE) for any other

@@ -56,16 +56,15 @@ LONG RegOpenKeyExW(HKEY key, LPCWSTR sub_key, DWORD options, REGSAM desired, PHK
 // Errors: ERROR_FILE_NOT_FOUND for a missing value (values of other types count as missing),
 // ERROR_INVALID_HANDLE for a key that is not open, ERROR_INVALID_PARAMETER for a non-null reserved
 // or a data buffer without a size.
-LONG RegQueryValueExW(HKEY key, LPCWSTR value_name, LPDWORD reserved, LPDWORD type, LPBYTE data,
-                      LPDWORD size);
+LONG RegQueryValueExW(HKEY key, LPCWSTR value_name, LPDWORD reserved, LPDWORD type, LPBYTE data, LPDWORD size);
 
 // Names the index-th direct subkey of key (ordered by name, compared case-insensitively) into
 // name; *name_size is in: the buffer's size in characters, out: the characters written without
 // the terminator. class_name and last_write are cleared when given (here keys have neither).
 // Errors: ERROR_NO_MORE_ITEMS past the last subkey, ERROR_MORE_DATA when the name does not fit,
 // ERROR_INVALID_HANDLE, ERROR_INVALID_PARAMETER for a null name, size or a non-null reserved.
-LONG RegEnumKeyExW(HKEY key, DWORD index, LPWSTR name, LPDWORD name_size, LPDWORD reserved,
-                   LPWSTR class_name, LPDWORD class_size, PFILETIME last_write);
+LONG RegEnumKeyExW(HKEY key, DWORD index, LPWSTR name, LPDWORD name_size, LPDWORD reserved, LPWSTR class_name,
+                   LPDWORD class_size, PFILETIME last_write);
 
 // Closes an open key; a predefined root gives ERROR_SUCCESS and stays usable. ERROR_INVALID_HANDLE
 // for anything else, including a key closed before.

@@ -20,8 +20,7 @@ class RegistryFileCache {
  public:
   // The file at path as RegistryFile::load reads it, the same object as long as the file did not
   // change. error is cleared or says what failed, as RegistryFile::load sets it.
-  std::shared_ptr<const RegistryFile> get(const std::string& path, std::wstring_view hive_name,
-                                          std::string& error);
+  std::shared_ptr<const RegistryFile> get(const std::string& path, std::wstring_view hive_name, std::string& error);
 
  private:
   struct Identity {

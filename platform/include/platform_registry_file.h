@@ -61,8 +61,7 @@ class RegistryFile {
   // kRegistryFileLimit bytes holds no keys. error (when given) is cleared, or names the file and
   // what failed; a missing file is no error. Reading stops after the limit, so that a file
   // without end (a device, a pipe) neither hangs the caller nor fills its memory.
-  static RegistryFile load(const std::string& path, std::wstring_view hive_name,
-                           std::string* error = nullptr);
+  static RegistryFile load(const std::string& path, std::wstring_view hive_name, std::string* error = nullptr);
 
   // The key at path (components below the hive separated by one backslash, "" for the hive's
   // root), compared case-insensitively; null when it is absent or the path has an empty

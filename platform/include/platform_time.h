@@ -34,8 +34,7 @@ DWORD GetTickCount();
 // (ERROR_INVALID_FLAGS), a time with an hour, minute or second out of range or a negative
 // out_size or a null out with a size (ERROR_INVALID_PARAMETER), and an out_size that is too small
 // (ERROR_INSUFFICIENT_BUFFER; out then holds nothing of use).
-int GetTimeFormatA(LCID locale, DWORD flags, LPCSYSTEMTIME time, LPCSTR format, LPSTR out,
-                   int out_size);
+int GetTimeFormatA(LCID locale, DWORD flags, LPCSYSTEMTIME time, LPCSTR format, LPSTR out, int out_size);
 
 // Blocks the calling thread for at least that many milliseconds (0 gives up the time slice).
 void Sleep(DWORD milliseconds);

@@ -114,9 +114,9 @@ typedef const RECT* LPCRECT;
 #define MAKEWORD(low, high) \
   (static_cast<WORD>((static_cast<DWORD_PTR>(low) & 0xff) | ((static_cast<DWORD_PTR>(high) & 0xff) << 8)))
 #define MAKELONG(low, high) \
-  (static_cast<LONG>(static_cast<DWORD>((static_cast<DWORD_PTR>(low) & 0xffff) | \
-                                        ((static_cast<DWORD_PTR>(high) & 0xffff) << 16))))
-#define RGB(r, g, b) \
+  (static_cast<LONG>(       \
+      static_cast<DWORD>((static_cast<DWORD_PTR>(low) & 0xffff) | ((static_cast<DWORD_PTR>(high) & 0xffff) << 16))))
+#define RGB(r, g, b)                                                                               \
   (static_cast<COLORREF>((static_cast<BYTE>(r)) | (static_cast<WORD>(static_cast<BYTE>(g)) << 8) | \
                          (static_cast<DWORD>(static_cast<BYTE>(b)) << 16)))
 #define GetRValue(rgb) (LOBYTE(rgb))
@@ -137,4 +137,3 @@ typedef SECURITY_ATTRIBUTES* LPSECURITY_ATTRIBUTES;
 #ifndef FALSE
 #define FALSE 0
 #endif
-

@@ -69,11 +69,9 @@ bool decode_utf8(const char* text, std::size_t length, std::u32string& out) {
 
 }  // namespace
 
-int MultiByteToWideChar(UINT code_page, DWORD /*flags*/, const char* text, int length, wchar_t* out,
-                        int out_size) {
+int MultiByteToWideChar(UINT code_page, DWORD /*flags*/, const char* text, int length, wchar_t* out, int out_size) {
   if (code_page != CP_UTF8 || text == nullptr || out_size < 0) return 0;
-  const std::size_t count = length < 0 ? std::char_traits<char>::length(text) + 1
-                                       : static_cast<std::size_t>(length);
+  const std::size_t count = length < 0 ? std::char_traits<char>::length(text) + 1 : static_cast<std::size_t>(length);
   std::u32string decoded;
   if (!decode_utf8(text, count, decoded)) return 0;
   if (out_size == 0) return static_cast<int>(decoded.size());
@@ -82,12 +80,11 @@ int MultiByteToWideChar(UINT code_page, DWORD /*flags*/, const char* text, int l
   return static_cast<int>(decoded.size());
 }
 
-int WideCharToMultiByte(UINT code_page, DWORD /*flags*/, const wchar_t* text, int length, char* out,
-                        int out_size, const char* /*default_char*/, BOOL* used_default) {
+int WideCharToMultiByte(UINT code_page, DWORD /*flags*/, const wchar_t* text, int length, char* out, int out_size,
+                        const char* /*default_char*/, BOOL* used_default) {
   if (used_default != nullptr) *used_default = FALSE;
   if (code_page != CP_UTF8 || text == nullptr || out_size < 0) return 0;
-  const std::size_t count = length < 0 ? std::char_traits<wchar_t>::length(text) + 1
-                                       : static_cast<std::size_t>(length);
+  const std::size_t count = length < 0 ? std::char_traits<wchar_t>::length(text) + 1 : static_cast<std::size_t>(length);
   std::string encoded;
   for (std::size_t i = 0; i < count; ++i) {
     const auto cp = static_cast<char32_t>(text[i]);
@@ -99,7 +96,6 @@ int WideCharToMultiByte(UINT code_page, DWORD /*flags*/, const wchar_t* text, in
   encoded.copy(out, encoded.size());
   return static_cast<int>(encoded.size());
 }
-
 
 FILE* _wfopen(const wchar_t* path, const wchar_t* mode) {
   std::string narrow;

@@ -75,8 +75,7 @@ int spawn(std::string program, pid_t& pid) {
   if (result == 0) result = posix_spawnattr_setsigmask(&attributes, &none);
   if (result == 0) result = posix_spawnattr_setsigdefault(&attributes, &all);
   if (result == 0) {
-    result = posix_spawnattr_setflags(&attributes,
-                                      POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSID);
+    result = posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSID);
   }
   if (result == 0) {
     char* arguments[] = {program.data(), nullptr};
@@ -113,11 +112,10 @@ int spawn_detached(const std::string& program, pid_t& pid) {
 
 }  // namespace
 
-BOOL CreateProcessW(LPCWSTR application_name, LPWSTR command_line,
-                    LPSECURITY_ATTRIBUTES /*process_attributes*/,
-                    LPSECURITY_ATTRIBUTES /*thread_attributes*/, BOOL /*inherit_handles*/,
-                    DWORD /*creation_flags*/, LPVOID environment, LPCWSTR current_directory,
-                    LPSTARTUPINFOW startup_info, LPPROCESS_INFORMATION information) {
+BOOL CreateProcessW(LPCWSTR application_name, LPWSTR command_line, LPSECURITY_ATTRIBUTES /*process_attributes*/,
+                    LPSECURITY_ATTRIBUTES /*thread_attributes*/, BOOL /*inherit_handles*/, DWORD /*creation_flags*/,
+                    LPVOID environment, LPCWSTR current_directory, LPSTARTUPINFOW startup_info,
+                    LPPROCESS_INFORMATION information) {
   if (application_name == nullptr || startup_info == nullptr || information == nullptr) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;

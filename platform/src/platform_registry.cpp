@@ -57,8 +57,7 @@ struct HiveFile {
 HiveFile hive_files[2];
 
 std::shared_ptr<const RegistryFile> load_hive(Hive hive) {
-  const std::string path =
-      registry_hive_file(hive == Hive::current_user ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE);
+  const std::string path = registry_hive_file(hive == Hive::current_user ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE);
   if (path.empty()) return std::make_shared<const RegistryFile>();
   HiveFile& hive_file = hive_files[hive == Hive::current_user ? 0 : 1];
   std::string error;
@@ -149,13 +148,11 @@ LONG RegOpenKeyExW(HKEY key, LPCWSTR sub_key, DWORD /*options*/, REGSAM desired,
   return ERROR_SUCCESS;
 }
 
-LONG RegQueryValueExW(HKEY key, LPCWSTR value_name, LPDWORD reserved, LPDWORD type, LPBYTE data,
-                      LPDWORD size) {
+LONG RegQueryValueExW(HKEY key, LPCWSTR value_name, LPDWORD reserved, LPDWORD type, LPBYTE data, LPDWORD size) {
   if (reserved != nullptr || (data != nullptr && size == nullptr)) return ERROR_INVALID_PARAMETER;
   OpenKey open;
   if (!snapshot(key, open)) return ERROR_INVALID_HANDLE;
-  const auto it =
-      open.key.values.find(qelplatform::fold_registry_name(value_name != nullptr ? value_name : L""));
+  const auto it = open.key.values.find(qelplatform::fold_registry_name(value_name != nullptr ? value_name : L""));
   if (it == open.key.values.end()) return ERROR_FILE_NOT_FOUND;
   const RegistryValue& value = it->second;
   const DWORD needed = needed_bytes(value);
@@ -177,8 +174,8 @@ LONG RegQueryValueExW(HKEY key, LPCWSTR value_name, LPDWORD reserved, LPDWORD ty
   return ERROR_SUCCESS;
 }
 
-LONG RegEnumKeyExW(HKEY key, DWORD index, LPWSTR name, LPDWORD name_size, LPDWORD reserved,
-                   LPWSTR class_name, LPDWORD class_size, PFILETIME last_write) {
+LONG RegEnumKeyExW(HKEY key, DWORD index, LPWSTR name, LPDWORD name_size, LPDWORD reserved, LPWSTR class_name,
+                   LPDWORD class_size, PFILETIME last_write) {
   if (name == nullptr || name_size == nullptr || reserved != nullptr) return ERROR_INVALID_PARAMETER;
   OpenKey open;
   if (!snapshot(key, open)) return ERROR_INVALID_HANDLE;

@@ -322,8 +322,7 @@ RegistryFile RegistryFile::parse(std::string_view bytes, std::wstring_view hive_
   return file;
 }
 
-RegistryFile RegistryFile::load(const std::string& path, std::wstring_view hive_name,
-                                std::string* error) {
+RegistryFile RegistryFile::load(const std::string& path, std::wstring_view hive_name, std::string* error) {
   std::string ignored;
   std::string& problem = error != nullptr ? *error : ignored;
   problem.clear();
@@ -340,8 +339,8 @@ RegistryFile RegistryFile::load(const std::string& path, std::wstring_view hive_
   const Descriptor closer{fd};
   const int flags = ::fcntl(fd, F_GETFL);
   if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-  const std::string too_large = "the registry file is larger than the limit of " +
-                                std::to_string(kRegistryFileLimit) + " bytes";
+  const std::string too_large =
+      "the registry file is larger than the limit of " + std::to_string(kRegistryFileLimit) + " bytes";
   struct stat info;
   if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
       static_cast<unsigned long long>(info.st_size) > kRegistryFileLimit) {

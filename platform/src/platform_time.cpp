@@ -11,8 +11,8 @@
 DWORD GetTickCount() {
   timespec now{};
   ::clock_gettime(CLOCK_MONOTONIC, &now);
-  const auto milliseconds = static_cast<unsigned long long>(now.tv_sec) * 1000ull +
-                            static_cast<unsigned long long>(now.tv_nsec) / 1000000ull;
+  const auto milliseconds =
+      static_cast<unsigned long long>(now.tv_sec) * 1000ull + static_cast<unsigned long long>(now.tv_nsec) / 1000000ull;
   return static_cast<DWORD>(milliseconds);
 }
 
@@ -92,8 +92,7 @@ SYSTEMTIME local_now() {
 
 }  // namespace
 
-int GetTimeFormatA(LCID /*locale*/, DWORD flags, LPCSYSTEMTIME time, LPCSTR format, LPSTR out,
-                   int out_size) {
+int GetTimeFormatA(LCID /*locale*/, DWORD flags, LPCSYSTEMTIME time, LPCSTR format, LPSTR out, int out_size) {
   if (flags != 0) {
     SetLastError(ERROR_INVALID_FLAGS);
     return 0;
@@ -124,8 +123,7 @@ void Sleep(DWORD milliseconds) {
     ::sched_yield();
     return;
   }
-  timespec remaining{static_cast<std::time_t>(milliseconds / 1000),
-                     static_cast<long>(milliseconds % 1000) * 1000000L};
+  timespec remaining{static_cast<std::time_t>(milliseconds / 1000), static_cast<long>(milliseconds % 1000) * 1000000L};
   while (::nanosleep(&remaining, &remaining) == -1 && errno == EINTR) {
   }
 }

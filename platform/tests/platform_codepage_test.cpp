@@ -31,12 +31,8 @@ TEST(CodePage, InvalidInputConvertsToNothing) {
     std::string bytes;
   };
   const Case cases[] = {
-      {"stray continuation", "a\x80"},
-      {"truncated two-byte", "a\xc3"},
-      {"truncated four-byte", "\xf0\x9f\x98"},
-      {"overlong slash", "\xc0\xaf"},
-      {"surrogate", "\xed\xa0\x80"},
-      {"beyond U+10FFFF", "\xf4\x90\x80\x80"},
+      {"stray continuation", "a\x80"}, {"truncated two-byte", "a\xc3"}, {"truncated four-byte", "\xf0\x9f\x98"},
+      {"overlong slash", "\xc0\xaf"},  {"surrogate", "\xed\xa0\x80"},   {"beyond U+10FFFF", "\xf4\x90\x80\x80"},
       {"invalid lead", "\xff"},
   };
   for (const Case& c : cases) {

@@ -34,8 +34,8 @@ TEST_F(Files, AccessTestsExistenceAndPermissions) {
   };
   const std::string absent = (folder_ / "absent").string();
   const Case cases[] = {
-      {"exists", file_.c_str(), 0, 0},       {"readable", file_.c_str(), 4, 0},
-      {"missing", absent.c_str(), 0, -1},    {"folder exists", folder_.c_str(), 0, 0},
+      {"exists", file_.c_str(), 0, 0},        {"readable", file_.c_str(), 4, 0},
+      {"missing", absent.c_str(), 0, -1},     {"folder exists", folder_.c_str(), 0, 0},
       {"no such mode", file_.c_str(), 1, -1}, {"null path", nullptr, 0, -1},
   };
   for (const Case& c : cases) {

@@ -27,12 +27,12 @@ class Process : public ::testing::Test {
     if (std::filesystem::exists(folder_ / "started")) marks::wait_for_file(folder_ / "done", 2000);
   }
 
-  static BOOL start(const std::wstring& program, PROCESS_INFORMATION& information,
-                    LPWSTR command_line = nullptr, BOOL inherit = FALSE) {
+  static BOOL start(const std::wstring& program, PROCESS_INFORMATION& information, LPWSTR command_line = nullptr,
+                    BOOL inherit = FALSE) {
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
-    return CreateProcessW(program.c_str(), command_line, nullptr, nullptr, inherit, 0, nullptr, nullptr,
-                          &startup, &information);
+    return CreateProcessW(program.c_str(), command_line, nullptr, nullptr, inherit, 0, nullptr, nullptr, &startup,
+                          &information);
   }
 
   // The folder first: members go in reverse order, so it is removed last.
@@ -98,8 +98,8 @@ TEST_F(Process, StartedProgramHoldsNoneOfTheHostsStandardHandles) {
   ::close(output[0]);
   for (int fd = 0; fd <= 2; ++fd) {
     std::error_code error;
-    const std::filesystem::path target = std::filesystem::read_symlink(
-        "/proc/" + std::to_string(started->pid) + "/fd/" + std::to_string(fd), error);
+    const std::filesystem::path target =
+        std::filesystem::read_symlink("/proc/" + std::to_string(started->pid) + "/fd/" + std::to_string(fd), error);
     EXPECT_EQ(target.string(), "/dev/null") << "descriptor " << fd;
   }
 }
@@ -134,8 +134,8 @@ TEST_F(Process, ProgramsThatCannotStartAndUnsupportedArgumentsFail) {
   PROCESS_INFORMATION information{};
   EXPECT_FALSE(CreateProcessW(nullptr, nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &information));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
-  EXPECT_FALSE(CreateProcessW(wide(QEL_MARK_PROGRAM).c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr,
-                              nullptr, nullptr, &information));
+  EXPECT_FALSE(CreateProcessW(wide(QEL_MARK_PROGRAM).c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                              nullptr, &information));
   EXPECT_FALSE(CloseHandle(nullptr));
   EXPECT_FALSE(std::filesystem::exists(folder_ / "started")) << "nothing was started";
   for (int waited = 0; waited < 20000 && marks::zombie_children() != 0; waited += 10) ::usleep(10000);

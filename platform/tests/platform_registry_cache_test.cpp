@@ -54,12 +54,19 @@ TEST(RegistryFileCache, KeepsASettledFileUntilItChanges) {
     const wchar_t* expected;
   };
   const Change changes[] = {
-      {"same size, other time", [](const std::string& p) { write(p, "two"); age(p, 7200); }, L"two"},
-      {"replaced by another file", [](const std::string& p) {
+      {"same size, other time",
+       [](const std::string& p) {
+         write(p, "two");
+         age(p, 7200);
+       },
+       L"two"},
+      {"replaced by another file",
+       [](const std::string& p) {
          write(p + ".new", "three");
          age(p + ".new", 7200);
          std::rename((p + ".new").c_str(), p.c_str());
-       }, L"three"},
+       },
+       L"three"},
       {"just written, same size", [](const std::string& p) { write(p, "four"); }, L"four"},
       {"written again in the same moment", [](const std::string& p) { write(p, "five"); }, L"five"},
   };

@@ -21,10 +21,32 @@ namespace {
 constexpr wchar_t kHive[] = L"HKEY_CURRENT_USER";
 
 // Pieces that steer mutations into the format's corners.
-const std::vector<std::string> kTokens = {
-    "[HKEY_CURRENT_USER\\", "[-HKEY_CURRENT_USER\\", "]", "\"", "\\", "\\\\", "\\\"", "=",
-    "dword:", "dword:123456789", "=-", "@=", "hex:", "\r\n", "\n", "\r", std::string(1, '\0'),
-    "\xff", "\xc3", "\xed\xa0\x80", "\xff\xfe", "\x00\xd8", ";", " ", "\t", "Orbenza 11"};
+const std::vector<std::string> kTokens = {"[HKEY_CURRENT_USER\\",
+                                          "[-HKEY_CURRENT_USER\\",
+                                          "]",
+                                          "\"",
+                                          "\\",
+                                          "\\\\",
+                                          "\\\"",
+                                          "=",
+                                          "dword:",
+                                          "dword:123456789",
+                                          "=-",
+                                          "@=",
+                                          "hex:",
+                                          "\r\n",
+                                          "\n",
+                                          "\r",
+                                          std::string(1, '\0'),
+                                          "\xff",
+                                          "\xc3",
+                                          "\xed\xa0\x80",
+                                          "\xff\xfe",
+                                          "\x00\xd8",
+                                          ";",
+                                          " ",
+                                          "\t",
+                                          "Orbenza 11"};
 
 TEST(RegistryFileRandom, MutatedFilesReadConsistentlyAndRoundTrip) {
   const std::vector<std::string> documents = qeltest::ReadSeeds({QEL_REGISTRY_CORPUS});

@@ -106,7 +106,8 @@ TEST_F(Registry, BufferSizesHoldInCharacters) {
   EXPECT_EQ(type, static_cast<DWORD>(REG_DWORD));
   EXPECT_EQ(number, 5000u);
   size = 3;
-  EXPECT_EQ(RegQueryValueExW(key, L"number", nullptr, &type, reinterpret_cast<LPBYTE>(&number), &size), ERROR_MORE_DATA);
+  EXPECT_EQ(RegQueryValueExW(key, L"number", nullptr, &type, reinterpret_cast<LPBYTE>(&number), &size),
+            ERROR_MORE_DATA);
   size = sizeof number;
   EXPECT_EQ(RegQueryValueExW(key, L"text", nullptr, &type, reinterpret_cast<LPBYTE>(&number), &size), ERROR_MORE_DATA)
       << "a text does not fit a number's four bytes";

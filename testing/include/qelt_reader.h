@@ -3,8 +3,9 @@
 // byte counts against each other and the frame records against the arrays, and returns the
 // arrays. An interleaved file keeps the size field and frame records of the separate arrays it was
 // made from, so there the size field is only checked to cover the frame records, the triangles and
-// at least one position, and the frame records are not compared with the arrays. Any violation, and any count that runs past the end of the input, throws FormatError
-// naming the byte offset and what was expected; the reader never reads outside its input.
+// at least one position, and the frame records are not compared with the arrays. Any violation, and any count that runs
+// past the end of the input, throws FormatError naming the byte offset and what was expected; the reader never reads
+// outside its input.
 #pragma once
 
 #include <cstdint>
@@ -57,7 +58,7 @@ struct File {
   std::uint32_t frames_offset = 0;
   float bounds_min[3] = {0, 0, 0};
   float bounds_max[3] = {0, 0, 0};
-  std::uint64_t size = 0;  // the header's size field
+  std::uint64_t size = 0;      // the header's size field
   std::vector<TagEntry> tags;  // in file order
 
   std::vector<Frame> frames;

@@ -19,11 +19,11 @@
 namespace qeltest {
 
 struct RecordedCall {
-  std::string op;    // the operation's name, e.g. "begin_object"
-  std::string name;  // the first text argument: a block or parameter name ("-" for a null text)
-  std::string text;  // the second text argument, or the text value of a parameter
-  std::uint32_t type = 0;    // the type code of parameter and array_element
-  std::uint32_t count = 0;   // the element count of an array parameter
+  std::string op;              // the operation's name, e.g. "begin_object"
+  std::string name;            // the first text argument: a block or parameter name ("-" for a null text)
+  std::string text;            // the second text argument, or the text value of a parameter
+  std::uint32_t type = 0;      // the type code of parameter and array_element
+  std::uint32_t count = 0;     // the element count of an array parameter
   std::vector<double> values;  // numeric arguments and decoded values, in order
   std::string line;            // the whole call as one line
 };

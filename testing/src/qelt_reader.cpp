@@ -18,16 +18,26 @@ struct TagKind {
 
 TagKind kind_of(std::uint32_t number) {
   switch (number) {
-    case kTriangles: return {12, "triangle indices"};
-    case kPositions: return {12, "positions"};
-    case kNormals: return {12, "normals"};
-    case kNormalIndices: return {12, "normal indices"};
-    case kUvs: return {8, "uvs"};
-    case kUvIndices: return {12, "uv indices"};
-    case kVertexExtra: return {12, "extra vertex data"};
-    case kInterleaved: return {32, "interleaved vertices"};
-    case kFrames: return {40, "frame records"};
-    default: return {0, "unknown"};
+    case kTriangles:
+      return {12, "triangle indices"};
+    case kPositions:
+      return {12, "positions"};
+    case kNormals:
+      return {12, "normals"};
+    case kNormalIndices:
+      return {12, "normal indices"};
+    case kUvs:
+      return {8, "uvs"};
+    case kUvIndices:
+      return {12, "uv indices"};
+    case kVertexExtra:
+      return {12, "extra vertex data"};
+    case kInterleaved:
+      return {32, "interleaved vertices"};
+    case kFrames:
+      return {40, "frame records"};
+    default:
+      return {0, "unknown"};
   }
 }
 
@@ -117,8 +127,8 @@ void check_order(const File& file, std::uint64_t end) {
   for (++next; next < tags.size(); ++next) {
     const std::uint32_t number = tags[next].number;
     if (number <= last || number > kVertexExtra) {
-      throw FormatError(tags[next].offset, "a tag from " + std::to_string(last + 1) + " to 7, found " +
-                                               std::to_string(number));
+      throw FormatError(tags[next].offset,
+                        "a tag from " + std::to_string(last + 1) + " to 7, found " + std::to_string(number));
     }
     if (number == kNormalIndices && last != kNormals) throw FormatError(tags[next].offset, "tag 3 before tag 4");
     if (number == kUvIndices && last != kUvs) throw FormatError(tags[next].offset, "tag 5 before tag 6");
@@ -159,8 +169,8 @@ void check_counts(const File& file) {
   }
   if (!file.has_tag(kInterleaved)) {
     if (file.size != kHeaderBytes + data) {
-      throw FormatError(40, "the size field " + std::to_string(kHeaderBytes + data) + ", found " +
-                                std::to_string(file.size));
+      throw FormatError(
+          40, "the size field " + std::to_string(kHeaderBytes + data) + ", found " + std::to_string(file.size));
     }
     return;
   }
@@ -168,8 +178,8 @@ void check_counts(const File& file) {
   // file; at least the frame records, the triangles and 12 bytes per corner's position.
   const std::uint64_t least = kHeaderBytes + entry(file, kFrames)->byte_count + triangles->byte_count;
   if (file.size < least + 12) {
-    throw FormatError(40, "a size field of at least " + std::to_string(least + 12) + ", found " +
-                              std::to_string(file.size));
+    throw FormatError(
+        40, "a size field of at least " + std::to_string(least + 12) + ", found " + std::to_string(file.size));
   }
 }
 
@@ -207,9 +217,7 @@ std::vector<std::uint32_t> File::tag_order() const {
   return out;
 }
 
-std::size_t File::vertex_count() const {
-  return interleaved_layout() ? interleaved.size() / 8 : positions.size() / 3;
-}
+std::size_t File::vertex_count() const { return interleaved_layout() ? interleaved.size() / 8 : positions.size() / 3; }
 
 File read(std::string_view bytes) {
   const Input in(bytes);
@@ -245,15 +253,32 @@ File read(std::string_view bytes) {
         }
         break;
       }
-      case kTriangles: file.triangles = in.array<std::uint32_t>(data, tag.byte_count); break;
-      case kPositions: file.positions = in.array<float>(data, tag.byte_count); break;
-      case kNormals: file.normals = in.array<float>(data, tag.byte_count); break;
-      case kNormalIndices: file.normal_indices = in.array<std::uint32_t>(data, tag.byte_count); break;
-      case kUvs: file.uvs = in.array<float>(data, tag.byte_count); break;
-      case kUvIndices: file.uv_indices = in.array<std::uint32_t>(data, tag.byte_count); break;
-      case kVertexExtra: file.vertex_extra = in.array<float>(data, tag.byte_count); break;
-      case kInterleaved: file.interleaved = in.array<float>(data, tag.byte_count); break;
-      default: break;
+      case kTriangles:
+        file.triangles = in.array<std::uint32_t>(data, tag.byte_count);
+        break;
+      case kPositions:
+        file.positions = in.array<float>(data, tag.byte_count);
+        break;
+      case kNormals:
+        file.normals = in.array<float>(data, tag.byte_count);
+        break;
+      case kNormalIndices:
+        file.normal_indices = in.array<std::uint32_t>(data, tag.byte_count);
+        break;
+      case kUvs:
+        file.uvs = in.array<float>(data, tag.byte_count);
+        break;
+      case kUvIndices:
+        file.uv_indices = in.array<std::uint32_t>(data, tag.byte_count);
+        break;
+      case kVertexExtra:
+        file.vertex_extra = in.array<float>(data, tag.byte_count);
+        break;
+      case kInterleaved:
+        file.interleaved = in.array<float>(data, tag.byte_count);
+        break;
+      default:
+        break;
     }
   }
   // Frame records describe the separate arrays; an interleaved file no longer holds them.

@@ -29,26 +29,51 @@ void read_numbers(std::vector<double>& out, const void* value, std::size_t count
 // Numbers per element of the element types that carry numbers, 0 for the others.
 std::size_t numbers_per_element(std::uint32_t element) {
   switch (element) {
-    case PT_COLOR: return 3;
-    case PT_FLOAT4: case PT_FLOAT4_ALT: case PT_INT4: return 4;
-    case PT_FLOAT: case PT_DOUBLE: case PT_INT: case PT_BOOL: case PT_UINT: return 1;
-    case PT_VECTOR: case PT_INT3: return 3;
-    case PT_MATRIX: return 16;
-    case PT_FLOAT2: case PT_INT2: return 2;
-    default: return 0;
+    case PT_COLOR:
+      return 3;
+    case PT_FLOAT4:
+    case PT_FLOAT4_ALT:
+    case PT_INT4:
+      return 4;
+    case PT_FLOAT:
+    case PT_DOUBLE:
+    case PT_INT:
+    case PT_BOOL:
+    case PT_UINT:
+      return 1;
+    case PT_VECTOR:
+    case PT_INT3:
+      return 3;
+    case PT_MATRIX:
+      return 16;
+    case PT_FLOAT2:
+    case PT_INT2:
+      return 2;
+    default:
+      return 0;
   }
 }
 
 void read_elements(std::vector<double>& out, std::uint32_t element, const void* value, std::size_t count) {
   const std::size_t n = numbers_per_element(element) * count;
   switch (element) {
-    case PT_COLOR: case PT_FLOAT4: case PT_FLOAT4_ALT: case PT_FLOAT: case PT_FLOAT2:
+    case PT_COLOR:
+    case PT_FLOAT4:
+    case PT_FLOAT4_ALT:
+    case PT_FLOAT:
+    case PT_FLOAT2:
       read_numbers<float>(out, value, n);
       break;
-    case PT_DOUBLE: case PT_VECTOR: case PT_MATRIX:
+    case PT_DOUBLE:
+    case PT_VECTOR:
+    case PT_MATRIX:
       read_numbers<double>(out, value, n);
       break;
-    case PT_INT: case PT_BOOL: case PT_INT2: case PT_INT3: case PT_INT4:
+    case PT_INT:
+    case PT_BOOL:
+    case PT_INT2:
+    case PT_INT3:
+    case PT_INT4:
       read_numbers<std::int32_t>(out, value, n);
       break;
     case PT_UINT:

@@ -40,8 +40,7 @@ std::string byte_text(int c) {
 bool parse_number(std::string_view word, double& value) {
   if (word.empty()) return false;
   const char first = word[0];
-  const bool plausible = first == '-' || first == '.' || (first >= '0' && first <= '9') ||
-                         first == 'n' || first == 'i';
+  const bool plausible = first == '-' || first == '.' || (first >= '0' && first <= '9') || first == 'n' || first == 'i';
   if (!plausible) return false;
   const char* end = word.data() + word.size();
   const auto result = std::from_chars(word.data(), end, value, std::chars_format::general);
@@ -62,9 +61,7 @@ int Cursor::peek(std::size_t ahead) const {
   return static_cast<unsigned char>(bytes_[pos_ + ahead]);
 }
 
-bool Cursor::starts_with(std::string_view text) const {
-  return bytes_.substr(pos_).substr(0, text.size()) == text;
-}
+bool Cursor::starts_with(std::string_view text) const { return bytes_.substr(pos_).substr(0, text.size()) == text; }
 
 void Cursor::skip_blanks() {
   while (peek() == ' ' || peek() == '\t') ++pos_;
@@ -117,8 +114,7 @@ std::string Cursor::take_string(const std::string& what, bool& hex) {
     for (;;) {
       const int c = peek();
       if (c == '"') break;
-      if (c < 0 || c == '\n') fail("'\"' closing the string that starts at offset " +
-                                   std::to_string(start - 1));
+      if (c < 0 || c == '\n') fail("'\"' closing the string that starts at offset " + std::to_string(start - 1));
       if (c == 0 || c == '\r' || c >= 0x80) {
         fail_message(byte_text(c) + " inside a quoted string (such texts are written as xX)");
       }
@@ -184,8 +180,8 @@ std::string_view Cursor::take_through(std::string_view terminator, const std::st
 
 std::string_view Cursor::take_raw(std::size_t n, const std::string& what) {
   if (n > remaining()) {
-    fail_message("truncated " + what + ": " + std::to_string(n) + " bytes needed, " +
-                 std::to_string(remaining()) + " left");
+    fail_message("truncated " + what + ": " + std::to_string(n) + " bytes needed, " + std::to_string(remaining()) +
+                 " left");
   }
   const std::string_view raw = bytes_.substr(pos_, n);
   pos_ += n;
@@ -196,9 +192,7 @@ void Cursor::fail(const std::string& expected) const {
   fail_message("expected " + expected + ", found " + describe_next());
 }
 
-void Cursor::fail_message(const std::string& message) const {
-  throw ParseError(line_, pos_, message);
-}
+void Cursor::fail_message(const std::string& message) const { throw ParseError(line_, pos_, message); }
 
 std::string Cursor::describe_next() const {
   const int c = peek();

@@ -10,12 +10,39 @@ namespace {
 
 // In the order of Kind.
 constexpr std::string_view kKindNames[] = {
-    "scene",     "group",     "object",   "geometry",          "animation", "load",
-    "options",   "camera",    "image",    "output",            "light",     "accel",
-    "material",  "matrix",    "shader",   "//",                "#print",    "#error",
-    "version",   "progress",  "id",       "flags",             "render",    "icon",
-    "blob",      "attribute", "transform", "set transform",    "scale",     "rotate",
-    "translate", "material",  "shader assignment",
+    "scene",
+    "group",
+    "object",
+    "geometry",
+    "animation",
+    "load",
+    "options",
+    "camera",
+    "image",
+    "output",
+    "light",
+    "accel",
+    "material",
+    "matrix",
+    "shader",
+    "//",
+    "#print",
+    "#error",
+    "version",
+    "progress",
+    "id",
+    "flags",
+    "render",
+    "icon",
+    "blob",
+    "attribute",
+    "transform",
+    "set transform",
+    "scale",
+    "rotate",
+    "translate",
+    "material",
+    "shader assignment",
 };
 static_assert(std::size(kKindNames) == static_cast<std::size_t>(Kind::AssignShader) + 1);
 
@@ -23,13 +50,20 @@ static_assert(std::size(kKindNames) == static_cast<std::size_t>(Kind::AssignShad
 const char* value_form(const Value& value) {
   static_assert(std::variant_size_v<Value> == 7);
   switch (value.index()) {
-    case 0: return "nothing";
-    case 1: return "numbers";
-    case 2: return "a switch";
-    case 3: return "a string";
-    case 4: return "a link";
-    case 5: return "an inline shader";
-    default: return "an array";
+    case 0:
+      return "nothing";
+    case 1:
+      return "numbers";
+    case 2:
+      return "a switch";
+    case 3:
+      return "a string";
+    case 4:
+      return "a link";
+    case 5:
+      return "an inline shader";
+    default:
+      return "an array";
   }
 }
 
@@ -37,8 +71,7 @@ template <typename T>
 const T& value_as(const Parameter& parameter, const char* wanted) {
   const T* value = std::get_if<T>(&parameter.value);
   if (value == nullptr) {
-    throw LookupError(parameter.describe() + " holds " + value_form(parameter.value) + ", not " +
-                      wanted);
+    throw LookupError(parameter.describe() + " holds " + value_form(parameter.value) + ", not " + wanted);
   }
   return *value;
 }
@@ -70,8 +103,7 @@ std::vector<const Node*> nodes_below(const Node& node, Kind kind, const std::str
     }
   };
   walk_below(node, visit);
-  std::stable_sort(found.begin(), found.end(),
-                   [](const Node* a, const Node* b) { return a->offset < b->offset; });
+  std::stable_sort(found.begin(), found.end(), [](const Node* a, const Node* b) { return a->offset < b->offset; });
   return found;
 }
 
@@ -88,9 +120,7 @@ std::vector<double> Array::flat_numbers() const {
 
 bool Parameter::is_empty() const { return std::holds_alternative<Empty>(value); }
 
-const std::vector<Number>& Parameter::numbers() const {
-  return value_as<std::vector<Number>>(*this, "numbers");
-}
+const std::vector<Number>& Parameter::numbers() const { return value_as<std::vector<Number>>(*this, "numbers"); }
 
 std::vector<double> Parameter::number_values() const {
   std::vector<double> values;
@@ -101,8 +131,7 @@ std::vector<double> Parameter::number_values() const {
 double Parameter::number(std::size_t i) const {
   const std::vector<Number>& list = numbers();
   if (i >= list.size()) {
-    throw LookupError(describe() + " has " + std::to_string(list.size()) + " numbers, not " +
-                      std::to_string(i + 1));
+    throw LookupError(describe() + " has " + std::to_string(list.size()) + " numbers, not " + std::to_string(i + 1));
   }
   return list[i].value;
 }
@@ -124,9 +153,7 @@ bool Parameter::text_is_hex() const { return value_as<Text>(*this, "a string").h
 
 std::int64_t Parameter::link() const { return value_as<Link>(*this, "a link").id; }
 
-const Shader& Parameter::shader_value() const {
-  return value_as<Shader>(*this, "an inline shader");
-}
+const Shader& Parameter::shader_value() const { return value_as<Shader>(*this, "an inline shader"); }
 
 const Node& Parameter::shader() const { return *shader_value().node; }
 
@@ -191,15 +218,13 @@ const Node* Node::find(Kind wanted, std::string_view wanted_name) const {
 const Node& Node::get(Kind wanted, std::string_view wanted_name) const {
   const Node* found = find(wanted, wanted_name);
   if (found == nullptr) {
-    throw LookupError(describe() + " holds no " + std::string(kind_name(wanted)) + " \"" +
-                      std::string(wanted_name) + "\"");
+    throw LookupError(describe() + " holds no " + std::string(kind_name(wanted)) + " \"" + std::string(wanted_name) +
+                      "\"");
   }
   return *found;
 }
 
-std::vector<const Node*> Node::find_all(Kind wanted) const {
-  return nodes_below(*this, wanted, nullptr);
-}
+std::vector<const Node*> Node::find_all(Kind wanted) const { return nodes_below(*this, wanted, nullptr); }
 
 std::int64_t Node::integer() const {
   std::int64_t result = 0;

@@ -11,9 +11,7 @@ namespace scenetext {
 
 namespace {
 
-bool is_name_start(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
-}
+bool is_name_start(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
 
 std::uint64_t little_endian(std::string_view bytes) {
   std::uint64_t value = 0;
@@ -126,10 +124,10 @@ class Parser {
 
   static bool block_keyword(std::string_view word, Kind& kind) {
     constexpr std::pair<std::string_view, Kind> kBlocks[] = {
-        {"group", Kind::Group},     {"object", Kind::Object},   {"geometry", Kind::Geometry},
-        {"animation", Kind::Animation}, {"load", Kind::Load},   {"options", Kind::Options},
-        {"camera", Kind::Camera},   {"image", Kind::Image},     {"output", Kind::Output},
-        {"light", Kind::Light},     {"accel", Kind::Accel},     {"material", Kind::Material},
+        {"group", Kind::Group},         {"object", Kind::Object}, {"geometry", Kind::Geometry},
+        {"animation", Kind::Animation}, {"load", Kind::Load},     {"options", Kind::Options},
+        {"camera", Kind::Camera},       {"image", Kind::Image},   {"output", Kind::Output},
+        {"light", Kind::Light},         {"accel", Kind::Accel},   {"material", Kind::Material},
     };
     for (const auto& [name, block_kind] : kBlocks) {
       if (word == name) {
@@ -142,14 +140,22 @@ class Parser {
 
   static bool statement_keyword(std::string_view word, Kind& kind) {
     constexpr std::pair<std::string_view, Kind> kStatements[] = {
-        {"transform", Kind::Transform},  {"set", Kind::SetTransform},
-        {"scale", Kind::Scale},          {"rotate", Kind::Rotate},
-        {"translate", Kind::Translate},  {"surface", Kind::AssignShader},
-        {"shadow", Kind::AssignShader},  {"volume", Kind::AssignShader},
-        {"reflection", Kind::AssignShader}, {"version", Kind::Version},
-        {"id", Kind::Id},                {"flags", Kind::Flags},
-        {"progress", Kind::Progress},    {"render", Kind::Render},
-        {"icon", Kind::Icon},            {"attribute", Kind::Attribute},
+        {"transform", Kind::Transform},
+        {"set", Kind::SetTransform},
+        {"scale", Kind::Scale},
+        {"rotate", Kind::Rotate},
+        {"translate", Kind::Translate},
+        {"surface", Kind::AssignShader},
+        {"shadow", Kind::AssignShader},
+        {"volume", Kind::AssignShader},
+        {"reflection", Kind::AssignShader},
+        {"version", Kind::Version},
+        {"id", Kind::Id},
+        {"flags", Kind::Flags},
+        {"progress", Kind::Progress},
+        {"render", Kind::Render},
+        {"icon", Kind::Icon},
+        {"attribute", Kind::Attribute},
     };
     for (const auto& [name, statement_kind] : kStatements) {
       if (word == name) {
@@ -222,8 +228,7 @@ class Parser {
       in_.advance(word.size());
       in_.skip_blanks();
       in_.expect('"', "'\"' opening the " + node.keyword + " text");
-      node.text = std::string(in_.take_through(
-          "\"\n", "'\"' and end of line closing the " + node.keyword + " text"));
+      node.text = std::string(in_.take_through("\"\n", "'\"' and end of line closing the " + node.keyword + " text"));
       return node;
     }
     if (word == "#define") return definition();
@@ -348,8 +353,7 @@ class Parser {
       node.shader = inline_shader("the type of the assigned shader");
       return;
     }
-    node.numbers.push_back(
-        integer("a shader number or an inline shader after '" + node.keyword + "'"));
+    node.numbers.push_back(integer("a shader number or an inline shader after '" + node.keyword + "'"));
   }
 
   // An inline shader's text: "type" '{', end of line, its body, '}' (what follows is the
@@ -372,8 +376,8 @@ class Parser {
 
   void numbers(Node& node, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
-      node.numbers.push_back(number("number " + std::to_string(i + 1) + " of " +
-                                    std::to_string(count) + " after '" + node.keyword + "'"));
+      node.numbers.push_back(
+          number("number " + std::to_string(i + 1) + " of " + std::to_string(count) + " after '" + node.keyword + "'"));
     }
   }
 
@@ -442,8 +446,7 @@ class Parser {
       in_.advance(1);
       in_.skip_blanks();
       if (in_.at_string()) return Shader{inline_shader("the type of the linked shader"), true};
-      return Link{static_cast<std::int64_t>(
-          integer("a shader number or an inline shader after '!'").value)};
+      return Link{static_cast<std::int64_t>(integer("a shader number or an inline shader after '!'").value)};
     }
     if (in_.at_string()) {
       Node shader = start(Kind::Shader, "shader");
@@ -519,14 +522,12 @@ class Parser {
     in_.take_raw(1, "binary block");
     const auto count = static_cast<std::uint32_t>(little_endian(in_.take_raw(4, "binary count")));
     if (letter == 'c' && count % 3 != 0) {
-      in_.fail_message("colour block of " + std::to_string(count) +
-                       " values, which is not three per colour");
+      in_.fail_message("colour block of " + std::to_string(count) + " values, which is not three per colour");
     }
     const std::size_t width = letter == 'r' ? 8 : 4;
-    const std::string_view data = in_.take_raw(
-        static_cast<std::size_t>(count) * width,
-        "binary block of " + std::to_string(count) + " values of kind " +
-            static_cast<char>(letter));
+    const std::string_view data =
+        in_.take_raw(static_cast<std::size_t>(count) * width,
+                     "binary block of " + std::to_string(count) + " values of kind " + static_cast<char>(letter));
     result.binary = true;
     result.kind = static_cast<char>(letter);
     result.count = count;

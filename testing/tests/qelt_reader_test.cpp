@@ -113,13 +113,55 @@ TEST(QeltReader, RejectsDamage) {
     const char* expected;
   };
   const Case cases[] = {
-      {"magic", [] { Bytes b = animated(); b.data[3] = 't'; return b; }, 0, "the magic"},
-      {"version 2", [] { Bytes b = animated(); b.put_u32(4, 2); return b; }, 4, "version 3"},
-      {"frame flag 2", [] { Bytes b = animated(); b.put_u32(8, 2); return b; }, 8, "frame-record flag"},
-      {"frame offset", [] { Bytes b = animated(); b.put_u32(12, 72); return b; }, 12, "frame records offset 64"},
-      {"reserved byte", [] { Bytes b = animated(); b.data[63] = 1; return b; }, 63, "zero bytes 48 to 63"},
-      {"size field", [] { Bytes b = animated(); b.put_u64(40, 65); return b; }, 40, "the size field 272"},
-      {"size without frames", [] { Bytes b = interleaved(); b.put_u64(40, 96); return b; }, 40, "size field 64"},
+      {"magic",
+       [] {
+         Bytes b = animated();
+         b.data[3] = 't';
+         return b;
+       },
+       0, "the magic"},
+      {"version 2",
+       [] {
+         Bytes b = animated();
+         b.put_u32(4, 2);
+         return b;
+       },
+       4, "version 3"},
+      {"frame flag 2",
+       [] {
+         Bytes b = animated();
+         b.put_u32(8, 2);
+         return b;
+       },
+       8, "frame-record flag"},
+      {"frame offset",
+       [] {
+         Bytes b = animated();
+         b.put_u32(12, 72);
+         return b;
+       },
+       12, "frame records offset 64"},
+      {"reserved byte",
+       [] {
+         Bytes b = animated();
+         b.data[63] = 1;
+         return b;
+       },
+       63, "zero bytes 48 to 63"},
+      {"size field",
+       [] {
+         Bytes b = animated();
+         b.put_u64(40, 65);
+         return b;
+       },
+       40, "the size field 272"},
+      {"size without frames",
+       [] {
+         Bytes b = interleaved();
+         b.put_u64(40, 96);
+         return b;
+       },
+       40, "size field 64"},
       {"flag without frame tag",
        [] {
          Bytes b = interleaved();
@@ -136,7 +178,13 @@ TEST(QeltReader, RejectsDamage) {
          return b;
        },
        64, "the triangle tag 1"},
-      {"unknown tag", [] { Bytes b = interleaved(); b.put_u32(64, 10); return b; }, 64, "a tag number from 1 to 9"},
+      {"unknown tag",
+       [] {
+         Bytes b = interleaved();
+         b.put_u32(64, 10);
+         return b;
+       },
+       64, "a tag number from 1 to 9"},
       {"positions before triangles",
        [] {
          Bytes b;
@@ -204,8 +252,13 @@ TEST(QeltReader, RejectsDamage) {
          return b;
        },
        64 + 60 + 4, "as many normal indices as triangle indices"},
-      {"byte count past the end", [] { Bytes b = interleaved(); b.put_u32(68, 0x7fffffff); return b; }, 68,
-       "a byte count within the file"},
+      {"byte count past the end",
+       [] {
+         Bytes b = interleaved();
+         b.put_u32(68, 0x7fffffff);
+         return b;
+       },
+       68, "a byte count within the file"},
       {"frame beyond the positions",
        [] {
          Bytes b = animated();

@@ -92,16 +92,13 @@ TEST(SceneTextReader, ReadsHeaderBannerAndSceneStatements) {
       "render\n";
   const Document document = scenetext::parse(text);
   const Node& root = document.root;
-  EXPECT_EQ(kinds(root), (std::vector<Kind>{Kind::Comment, Kind::Comment, Kind::Comment,
-                                            Kind::Comment, Kind::Print, Kind::Version,
-                                            Kind::Progress, Kind::Id, Kind::Flags, Kind::Icon,
+  EXPECT_EQ(kinds(root), (std::vector<Kind>{Kind::Comment, Kind::Comment, Kind::Comment, Kind::Comment, Kind::Print,
+                                            Kind::Version, Kind::Progress, Kind::Id, Kind::Flags, Kind::Icon,
                                             Kind::Blob, Kind::Attribute, Kind::Render}));
-  EXPECT_EQ(document.texts(Kind::Comment),
-            (std::vector<std::string>{"---tarsel:dal:7---", "---import:dal:1---", "---id:1---",
-                                      " This is a Orbenza scene file"}));
+  EXPECT_EQ(document.texts(Kind::Comment), (std::vector<std::string>{"---tarsel:dal:7---", "---import:dal:1---",
+                                                                     "---id:1---", " This is a Orbenza scene file"}));
   EXPECT_EQ(document.texts(Kind::Print),
-            std::vector<std::string>{
-                "Orbenza SceneApi oo 11.2.0  (built Fri Feb 11 13:51:42 2022)"});
+            std::vector<std::string>{"Orbenza SceneApi oo 11.2.0  (built Fri Feb 11 13:51:42 2022)"});
   EXPECT_EQ(root.children[5].integer(), 9);
   EXPECT_EQ(root.children[5].line, 7u);
   const Node& progress = root.children[6];
@@ -162,10 +159,8 @@ TEST(SceneTextReader, ReadsEveryBlockHeaderForm) {
       {"material", "material \"red\" {", Kind::Material, "red", "", false, 1},
       {"defined material", "#define material \"red\" {", Kind::Material, "red", "", true, 1},
       {"defined matrix", "#define matrix \"m\" {", Kind::Matrix, "m", "", true, 1},
-      {"named shader", "#define shader \"s\" \"qel_diffuse\" {", Kind::Shader, "s",
-       "qel_diffuse", true, 2},
-      {"numbered shader", "#define shader 3 qel_plastic {", Kind::Shader, "", "qel_plastic",
-       true, 0},
+      {"named shader", "#define shader \"s\" \"qel_diffuse\" {", Kind::Shader, "s", "qel_diffuse", true, 2},
+      {"numbered shader", "#define shader 3 qel_plastic {", Kind::Shader, "", "qel_plastic", true, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -211,9 +206,8 @@ TEST(SceneTextReader, ReadsNestedBlocksTransformsAndMaterialUse) {
       "}\n");
   const Node& group = document.get(Kind::Group, "scene");
   const Node& object = *group.find_child(Kind::Object, "box");
-  EXPECT_EQ(kinds(object), (std::vector<Kind>{Kind::SetTransform, Kind::Transform, Kind::Scale,
-                                              Kind::Rotate, Kind::Translate, Kind::UseMaterial,
-                                              Kind::Geometry}));
+  EXPECT_EQ(kinds(object), (std::vector<Kind>{Kind::SetTransform, Kind::Transform, Kind::Scale, Kind::Rotate,
+                                              Kind::Translate, Kind::UseMaterial, Kind::Geometry}));
   const Node& set = object.children[0];
   ASSERT_EQ(set.numbers.size(), 16u);
   EXPECT_EQ(set.numbers[12].value, 0.5);
@@ -243,15 +237,11 @@ std::string show(const Parameter& parameter) {
       for (const auto& number : numbers) text += " " + number.text;
       return text;
     }
-    std::string operator()(const scenetext::Switch& value) const {
-      return value.on ? "on" : "off";
-    }
+    std::string operator()(const scenetext::Switch& value) const { return value.on ? "on" : "off"; }
     std::string operator()(const scenetext::Text& value) const {
       return (value.hex ? "hex text " : "text ") + value.text;
     }
-    std::string operator()(const scenetext::Link& value) const {
-      return "link " + std::to_string(value.id);
-    }
+    std::string operator()(const scenetext::Link& value) const { return "link " + std::to_string(value.id); }
     std::string operator()(const scenetext::Shader& value) const {
       return std::string(value.linked ? "linked " : "") + "shader " + value.node->type;
     }
@@ -274,28 +264,23 @@ TEST(SceneTextReader, ReadsParameterValuesInBothStyles) {
       {"switch on", "\"visible\" on,\n", "visible", Style::Shader, "on"},
       {"plain switch off", "visible off\n", "visible", Style::Plain, "off"},
       {"integer", "\"count\" 3,\n", "count", Style::Shader, "numbers 3"},
-      {"double", "\"d\" 0.5000000000000000,\n", "d", Style::Shader,
-       "numbers 0.5000000000000000"},
+      {"double", "\"d\" 0.5000000000000000,\n", "d", Style::Shader, "numbers 0.5000000000000000"},
       {"float minus one", "\"f\" -1,\n", "f", Style::Shader, "numbers -1"},
-      {"colour", "\"diffuse\" 0.25 0.5 1.25,\n", "diffuse", Style::Shader,
-       "numbers 0.25 0.5 1.25"},
+      {"colour", "\"diffuse\" 0.25 0.5 1.25,\n", "diffuse", Style::Shader, "numbers 0.25 0.5 1.25"},
       {"plain vector", "position 0 0 -1\n", "position", Style::Plain, "numbers 0 0 -1"},
-      {"string", "\"texture\" \"startup.hdr\",\n", "texture", Style::Shader,
-       "text startup.hdr"},
+      {"string", "\"texture\" \"startup.hdr\",\n", "texture", Style::Shader, "text startup.hdr"},
       {"empty string", "\"t\" \"\",\n", "t", Style::Shader, "text "},
       {"hex string", "\"t\" xX612262,\n", "t", Style::Shader, "hex text a\"b"},
       {"hex name", "xX0a62 1,\n", "\nb", Style::Shader, "numbers 1"},
-      {"plain string", "projection \"perspective\"\n", "projection", Style::Plain,
-       "text perspective"},
+      {"plain string", "projection \"perspective\"\n", "projection", Style::Plain, "text perspective"},
       {"empty", "\"internal\" ,\n", "internal", Style::Shader, "empty"},
       {"plain empty", "internal \n", "internal", Style::Plain, "empty"},
       {"link", "\"bump\" ! 4,\n", "bump", Style::Shader, "link 4"},
-      {"linked inline shader", "\"bump\" ! \"qel_bump\" {\n\"h\" 0.5,\n},\n", "bump",
-       Style::Shader, "linked shader qel_bump"},
-      {"shader as value", "\"env\" \"qel_envmap\" {\n\"radius\" 25,\n}  ,\n", "env",
-       Style::Shader, "shader qel_envmap"},
-      {"plain shader as value", "env \"qel_envmap\" {\n\"radius\" 25,\n}\n", "env", Style::Plain,
+      {"linked inline shader", "\"bump\" ! \"qel_bump\" {\n\"h\" 0.5,\n},\n", "bump", Style::Shader,
+       "linked shader qel_bump"},
+      {"shader as value", "\"env\" \"qel_envmap\" {\n\"radius\" 25,\n}  ,\n", "env", Style::Shader,
        "shader qel_envmap"},
+      {"plain shader as value", "env \"qel_envmap\" {\n\"radius\" 25,\n}\n", "env", Style::Plain, "shader qel_envmap"},
       {"indented", "   \"count\"   3 ,  \n", "count", Style::Shader, "numbers 3"},
   };
   for (const Case& c : cases) {
@@ -387,15 +372,28 @@ TEST(SceneTextReader, ReadsACameraBlockItsPlainParametersAndStatementLikeLines) 
 TEST(SceneTextReader, DecodesBinaryArrayBlocksByKindAndCount) {
   // The raw values hold the bytes of a line feed, ']' and '"' (0.5f is 00 00 00 3f; 10, 93 and
   // 34 as integers), which must not be read as text or counted as lines.
-  const std::string text = "geometry \"mesh\" {\n"
-                           "\"f\" [ " + block('f', 3, floats({0.5f, -8.125f, 1.25f})) + "] ,\n"
-                           "\"c\" [ " + block('c', 6, floats({0.25f, 0.5f, 1, 0, 0, 1})) + "] ,\n"
-                           "\"r\" [ " + block('r', 2, doubles({0.5, -1e300})) + "] ,\n"
-                           "\"i\" [ " + block('i', 4, ints({10, 93, 34, -8})) + "] ,\n"
-                           "\"none\" [ " + block('f', 0, "") + "] ,\n"
-                           "\"e\" [\n" + block('i', 2, ints({7, -1})) + " ],\n"
-                           "}\n"
-                           "render\n";
+  const std::string text =
+      "geometry \"mesh\" {\n"
+      "\"f\" [ " +
+      block('f', 3, floats({0.5f, -8.125f, 1.25f})) +
+      "] ,\n"
+      "\"c\" [ " +
+      block('c', 6, floats({0.25f, 0.5f, 1, 0, 0, 1})) +
+      "] ,\n"
+      "\"r\" [ " +
+      block('r', 2, doubles({0.5, -1e300})) +
+      "] ,\n"
+      "\"i\" [ " +
+      block('i', 4, ints({10, 93, 34, -8})) +
+      "] ,\n"
+      "\"none\" [ " +
+      block('f', 0, "") +
+      "] ,\n"
+      "\"e\" [\n" +
+      block('i', 2, ints({7, -1})) +
+      " ],\n"
+      "}\n"
+      "render\n";
   const Document document = scenetext::parse(text);
   const Node& geometry = document.get(Kind::Geometry, "");
   struct Case {
@@ -455,8 +453,10 @@ TEST(SceneTextReader, ReadsTextArraysAndElementWiseArrays) {
       {"nine", 9, {1, 2, 3, 4, 5, 6, 7, 8, 9}, ArrayForm::Value},
       {"empty", 0, {}, ArrayForm::Value},
       {"colours", 2, {1, 0.5, 0, 0.25, 0, 1}, ArrayForm::Value},
-      {"matrices", 2, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1,
-                       2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0, 0.5, 0, 0, 1}, ArrayForm::Value},
+      {"matrices",
+       2,
+       {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0, 0.5, 0, 0, 1},
+       ArrayForm::Value},
       {"names", 2, {}, ArrayForm::Value},
       {"each", 7, {1, 2, 3, 4, 5, 6, 7}, ArrayForm::ElementWise},
       {"colours each", 3, {0.5, 0.5, 0.5, 1, 1, 1, 0, 0, 0}, ArrayForm::ElementWise},
@@ -493,14 +493,10 @@ TEST(SceneTextReader, LookupsNameWhatIsMissingOrOfAnotherForm) {
     }
     return std::string("no error");
   };
-  EXPECT_EQ(message([&] { group.parameter("missing"); }),
-            "group \"g\" (line 1) has no parameter \"missing\"");
-  EXPECT_EQ(message([&] { group.parameter("n").text(); }),
-            "parameter \"n\" (line 2) holds numbers, not a string");
-  EXPECT_EQ(message([&] { group.parameter("n").integer(); }),
-            "parameter \"n\" (line 2) is not a single integer");
-  EXPECT_EQ(message([&] { document.get(Kind::Camera, "view"); }),
-            "scene holds no camera \"view\"");
+  EXPECT_EQ(message([&] { group.parameter("missing"); }), "group \"g\" (line 1) has no parameter \"missing\"");
+  EXPECT_EQ(message([&] { group.parameter("n").text(); }), "parameter \"n\" (line 2) holds numbers, not a string");
+  EXPECT_EQ(message([&] { group.parameter("n").integer(); }), "parameter \"n\" (line 2) is not a single integer");
+  EXPECT_EQ(message([&] { document.get(Kind::Camera, "view"); }), "scene holds no camera \"view\"");
 }
 
 TEST(SceneTextReader, RejectsMalformedInputNamingLineAndExpectation) {
@@ -518,8 +514,7 @@ TEST(SceneTextReader, RejectsMalformedInputNamingLineAndExpectation) {
       {"stray brace", "render\n}\n", 2, "'}' outside any block"},
       {"unterminated string", "geometry \"mesh\" {\n\"a 1,\n}\n", 2,
        "expected '\"' closing the string that starts at offset 18, found end of line"},
-      {"bad kind letter", "geometry \"m\" {\n\"a\" [ " + std::string("\x01\x02\x03", 3) + "d" + le32(0) +
-                              "] ,\n}\n", 2,
+      {"bad kind letter", "geometry \"m\" {\n\"a\" [ " + std::string("\x01\x02\x03", 3) + "d" + le32(0) + "] ,\n}\n", 2,
        "expected a binary kind letter c, f, r or i, found 'd'"},
       {"count past the end", "\"a\" [ " + block('f', 1000, floats({0.5f})) + "] ,\n", 1,
        "truncated binary block of 1000 values of kind f: 4000 bytes needed, 8 left"},
@@ -528,7 +523,8 @@ TEST(SceneTextReader, RejectsMalformedInputNamingLineAndExpectation) {
       {"no comma", "geometry \"mesh\" {\n\"a\" 1\n}\n", 2,
        "expected ',' after the value of parameter \"a\" (line 2), found end of line"},
       {"no brace", "group \"a\"\n", 1, "expected '{' opening group \"a\" (line 1), found end of line"},
-      {"carriage return", "version 9\r\n", 1, "expected end of line after version (line 1), "
+      {"carriage return", "version 9\r\n", 1,
+       "expected end of line after version (line 1), "
        "found byte 0x0d"},
       {"odd hex", "object xX616 {\n}\n", 1, "odd number of hexadecimal digits in the xX string"},
       {"upper-case hex", "object xX6A {\n}\n", 1,
@@ -537,18 +533,14 @@ TEST(SceneTextReader, RejectsMalformedInputNamingLineAndExpectation) {
        "byte 0xe9 inside a quoted string (such texts are written as xX)"},
       {"unterminated print", "#print \"abc\"", 1,
        "expected '\"' and end of line closing the #print text, found end of input"},
-      {"unknown directive", "#include \"x\"\n", 1,
-       "expected #print, #error, #define or #modify, found '#include'"},
+      {"unknown directive", "#include \"x\"\n", 1, "expected #print, #error, #define or #modify, found '#include'"},
       {"short transform", "transform 1 0 0 0 0 1 0 0 0 0 1 0 0 0 0\n", 1,
        "expected number 16 of 16 after 'transform', found end of line"},
-      {"modify without camera", "#modify projection \"p\"\n", 1,
-       "expected 'camera' after #modify, found 'projection'"},
+      {"modify without camera", "#modify projection \"p\"\n", 1, "expected 'camera' after #modify, found 'projection'"},
       {"junk after brace", "group \"a\" {\n} x\n", 2,
        "expected end of line after '}' closing group \"a\" (line 1), found 'x'"},
-      {"unterminated array", "\"a\" [ 1,2,\n", 2,
-       "expected an array element, found end of input"},
-      {"line ends early", "version 9", 1,
-       "expected end of line after version (line 1), found end of input"},
+      {"unterminated array", "\"a\" [ 1,2,\n", 2, "expected an array element, found end of input"},
+      {"line ends early", "version 9", 1, "expected end of line after version (line 1), found end of input"},
       {"too deep", deep, scenetext::kMaxDepth + 1, "blocks nested deeper than 128"},
   };
   for (const Case& c : cases) {
@@ -571,9 +563,15 @@ TEST(SceneTextReader, RejectsMalformedInputNamingLineAndExpectation) {
 // no proper prefix of it is a whole scene.
 std::string binary_fixture() {
   return "group \"g\" {\n"
-         "\"f\" [ " + block('f', 2, floats({0.5f, 1.25f})) + "] ,\n"
-         "\"r\" [ " + block('r', 1, doubles({-8.125})) + "] ,\n"
-         "\"e\" [\n" + block('c', 3, floats({0.25f, 0.5f, 1})) + " ],\n"
+         "\"f\" [ " +
+         block('f', 2, floats({0.5f, 1.25f})) +
+         "] ,\n"
+         "\"r\" [ " +
+         block('r', 1, doubles({-8.125})) +
+         "] ,\n"
+         "\"e\" [\n" +
+         block('c', 3, floats({0.25f, 0.5f, 1})) +
+         " ],\n"
          "surface \"qel_diffuse\" {\n\"n\" xX0a,\n}\n"
          "}\n";
 }
@@ -602,11 +600,11 @@ TEST(SceneTextReader, SurvivesRandomBytesAndMutationsOfAValidScene) {
   // Random texts are drawn mostly from the grammar's own bytes so that they get past the first
   // token; any outcome is fine except a crash, a hang or another exception than ParseError.
   std::mt19937 random(20240611);
-  const std::string alphabet = std::string("{}[]\",! \n\t#/xXbX0123456789.-aefnor", 34) +
-                               std::string("\x01\x02\x03\x00\xff\r", 6);
-  const std::vector<std::string> words = {"group ", "\"g\" ", "{\n", "}\n", "surface ", "[ ",
-                                          "] ,\n", "on", "! 3", "#define shader 1 t ",
-                                          "camera ", "xX61", "0.5 "};
+  const std::string alphabet =
+      std::string("{}[]\",! \n\t#/xXbX0123456789.-aefnor", 34) + std::string("\x01\x02\x03\x00\xff\r", 6);
+  const std::vector<std::string> words = {"group ",  "\"g\" ", "{\n", "}\n", "surface ",
+                                          "[ ",      "] ,\n",  "on",  "! 3", "#define shader 1 t ",
+                                          "camera ", "xX61",   "0.5 "};
   for (int round = 0; round < 3000; ++round) {
     std::string text;
     const int pieces = static_cast<int>(random() % 40);

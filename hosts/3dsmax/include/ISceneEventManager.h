@@ -79,8 +79,8 @@ class ISceneEventManager : public BaseInterface {
 
   // Registers callback; events are delivered at once after each edit (polling, delay and mouseUp
   // are accepted and have no effect here). Returns the callback's key, or 0 for a null callback.
-  virtual CallbackKey RegisterCallback(ISceneEventCallback* callback, BOOL polling = FALSE,
-                                       DWORD delayMilliseconds = 0, BOOL mouseUp = FALSE) = 0;
+  virtual CallbackKey RegisterCallback(ISceneEventCallback* callback, BOOL polling = FALSE, DWORD delayMilliseconds = 0,
+                                       BOOL mouseUp = FALSE) = 0;
   virtual void UnRegisterCallback(CallbackKey key) = 0;
   virtual ISceneEventCallback* GetCallbackByKey(CallbackKey key) = 0;
   virtual CallbackKey GetKeyByCallback(ISceneEventCallback* callback) = 0;

@@ -52,9 +52,7 @@ class MeshNormalSpec : public BaseInterface {
 
   Point3& Normal(int normID) { return normals_[normID]; }
   Point3* GetNormalArray() { return normals_.data(); }
-  bool GetNormalExplicit(int normID) const {
-    return normID >= 0 && normID < GetNumNormals() && explicit_[normID] != 0;
-  }
+  bool GetNormalExplicit(int normID) const { return normID >= 0 && normID < GetNumNormals() && explicit_[normID] != 0; }
   void SetNormalExplicit(int normID, bool value) {
     if (normID >= 0 && normID < GetNumNormals()) explicit_[normID] = value ? 1 : 0;
   }

@@ -46,8 +46,8 @@ class ActionTable : public FPMixinInterface, public MaxSDK::Util::Noncopyable {
  public:
   // A table of numIds operations described by pOps; their texts are loaded from the string table
   // of the module hInst (a missing string gives an empty text).
-  CoreExport ActionTable(ActionTableId id, ActionContextId contextId, const MSTR& name, HACCEL hDefaults,
-                         int numIds, ActionDescription* pOps, HINSTANCE hInst);
+  CoreExport ActionTable(ActionTableId id, ActionContextId contextId, const MSTR& name, HACCEL hDefaults, int numIds,
+                         ActionDescription* pOps, HINSTANCE hInst);
   // An empty table; operations are added with AppendOperation.
   CoreExport ActionTable(ActionTableId id, ActionContextId contextId, const MSTR& name);
   CoreExport virtual ~ActionTable();

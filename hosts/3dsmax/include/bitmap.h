@@ -137,4 +137,3 @@ class BitmapManager : public InterfaceServer {
   // gets the image's size and type.
   BMMExport virtual Bitmap* Load(BitmapInfo* bi, BMMRES* status = NULL) = 0;
 };
-

@@ -1,8 +1,8 @@
 // Color (three floats) and AColor (with alpha); 1.0 is full intensity.
 #pragma once
 
-#include "coreexp.h"
 #include "MaxHeap.h"
+#include "coreexp.h"
 #include "geom/point3.h"
 
 #include <windows.h>

@@ -1,8 +1,8 @@
 // Basic host types: ids, times, results.
 #pragma once
 
-#include "coreexp.h"
 #include "MaxHeap.h"
+#include "coreexp.h"
 #include "noncopyable.h"
 #include "strbasic.h"
 

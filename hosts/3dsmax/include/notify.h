@@ -1,8 +1,8 @@
 // Notifications: functions called by the host when something happens (menus loaded or saved ...).
 #pragma once
 
-#include "coreexp.h"
 #include "MaxHeap.h"
+#include "coreexp.h"
 
 // Codes. The menu codes carry the path of the menu file (const MCHAR*) as callParam.
 #define NOTIFY_APP_DEACTIVATED 0x000000EE

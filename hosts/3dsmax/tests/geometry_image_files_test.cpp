@@ -117,8 +117,8 @@ class ImageFiles : public ::testing::Test {
  protected:
   std::string Write(const std::string& name, const Bytes& bytes) {
     const std::string path = folder.file(name);
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return path;
   }
 
@@ -188,10 +188,8 @@ TEST_F(ImageFiles, ADeclaredSizeBeyondTheLimitIsRefusedWithTheFileAndTheSize) {
   };
   // Headers alone: a reader that allocated the declared pixels first would take gigabytes.
   const std::vector<Case> cases = {
-      {"huge.png", PngHeader(65535, 65535), "65535 x 65535"},
-      {"wide.png", PngHeader(70000, 1), "70000 x 1"},
-      {"huge.bmp", Bmp(20000, 20000, {}), "20000 x 20000"},
-      {"huge.tga", Tga(20000, 20000, {}), "20000 x 20000"},
+      {"huge.png", PngHeader(65535, 65535), "65535 x 65535"},  {"wide.png", PngHeader(70000, 1), "70000 x 1"},
+      {"huge.bmp", Bmp(20000, 20000, {}), "20000 x 20000"},    {"huge.tga", Tga(20000, 20000, {}), "20000 x 20000"},
       {"huge.jpg", JpegHeader(20000, 20000), "20000 x 20000"},
   };
   for (const Case& c : cases) {
@@ -201,8 +199,7 @@ TEST_F(ImageFiles, ADeclaredSizeBeyondTheLimitIsRefusedWithTheFileAndTheSize) {
     std::string printed;
     EXPECT_EQ(Load(path, status, printed), nullptr);
     EXPECT_EQ(status, BMMRES_INVALIDFORMAT);
-    EXPECT_NE(printed.find("image file \"" + path + "\" declares " + c.size + " pixels"), std::string::npos)
-        << printed;
+    EXPECT_NE(printed.find("image file \"" + path + "\" declares " + c.size + " pixels"), std::string::npos) << printed;
   }
 }
 

@@ -96,7 +96,8 @@ TEST_F(GeometryMaterials, StandardMaterialSlotsAndKeys) {
 
 TEST_F(GeometryMaterials, MultiAndParamBlockMaterials) {
   auto* red = hostrt::KeepMaterial(std::make_unique<hostrt::StandardMaterial>(L"Red"));
-  auto* multi = hostrt::KeepMaterial(std::make_unique<hostrt::MultiMaterial>(L"Multi", std::vector<Mtl*>{red, nullptr}));
+  auto* multi =
+      hostrt::KeepMaterial(std::make_unique<hostrt::MultiMaterial>(L"Multi", std::vector<Mtl*>{red, nullptr}));
   EXPECT_EQ(multi->NumSubMtls(), 2);
   EXPECT_EQ(multi->GetSubMtl(0), red);
   EXPECT_EQ(multi->GetSubMtl(1), nullptr);
@@ -163,8 +164,8 @@ std::vector<int> Red(const std::vector<BMM_Color_64>& pixels) {
 
 TEST_F(GeometryMaterials, GradientAndNoiseRenderTheSameEveryTime) {
   // Gradient: the middle row of three sits at v = 0.5, the middle colour; red grows upwards.
-  auto* gradient = hostrt::KeepTexmap(hostrt::ProceduralMap::Gradient(L"G", Color(1.0f, 0.0f, 0.0f),
-                                                                      Color(0.5f, 0.0f, 0.0f), Color(0.0f, 0.0f, 0.0f)));
+  auto* gradient = hostrt::KeepTexmap(
+      hostrt::ProceduralMap::Gradient(L"G", Color(1.0f, 0.0f, 0.0f), Color(0.5f, 0.0f, 0.0f), Color(0.0f, 0.0f, 0.0f)));
   const std::vector<int> ramp = Red(Render(gradient, 1, 3));
   ASSERT_EQ(ramp.size(), 3u);
   EXPECT_NEAR(ramp[0], 65535 * 5 / 6, 1);
@@ -216,8 +217,8 @@ TEST_F(GeometryMaterials, BitmapTextureLoadsItsImageAndReportsTheFullPath) {
   // An image to load, written by the runtime itself from a gradient.
   const std::string path = folder.file("ramp.png");
   {
-    auto* gradient = hostrt::KeepTexmap(hostrt::ProceduralMap::Gradient(L"Ramp", Color(1, 1, 1), Color(0.5f, 0.5f, 0.5f),
-                                                                        Color(0, 0, 0)));
+    auto* gradient = hostrt::KeepTexmap(
+        hostrt::ProceduralMap::Gradient(L"Ramp", Color(1, 1, 1), Color(0.5f, 0.5f, 0.5f), Color(0, 0, 0)));
     BitmapInfo info(Wide(path).c_str());
     info.SetWidth(4);
     info.SetHeight(6);

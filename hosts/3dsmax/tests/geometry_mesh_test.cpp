@@ -116,9 +116,11 @@ TEST(GeometryMesh, BadDescriptionsAreRefusedWithThePlace) {
       {"map vertex", [](hostrt::MeshDescription& d) { d.maps[0].faces[0][1] = 1; }, "map 2 vertex index 1"},
       {"map faces", [](hostrt::MeshDescription& d) { d.maps[0].faces.clear(); }, "map channel 2 has 0 faces"},
       {"map channel", [](hostrt::MeshDescription& d) { d.maps[0].channel = 100; }, "map channel 100"},
-      {"normal", [](hostrt::MeshDescription& d) {
+      {"normal",
+       [](hostrt::MeshDescription& d) {
          d.specifiedNormals = hostrt::MeshDescription::SpecifiedNormals{{Point3(0.0f, 0.0f, 1.0f)}, {}, {{0, 1, -1}}};
-       }, "normal index 1 of face 0 corner 1"},
+       },
+       "normal index 1 of face 0 corner 1"},
   };
   for (const Case& c : cases) {
     hostrt::MeshDescription d = Triangle();

@@ -100,8 +100,12 @@ TEST_F(GeometryObjects, SteppedDeformableMeshValidity) {
     float x;
   };
   const Case cases[] = {
-      {-100, TIME_NegInfinity, 159, 0.0f}, {0, TIME_NegInfinity, 159, 0.0f}, {159, TIME_NegInfinity, 159, 0.0f},
-      {160, 160, 479, 1.0f},               {300, 160, 479, 1.0f},            {480, 480, TIME_PosInfinity, 2.0f},
+      {-100, TIME_NegInfinity, 159, 0.0f},
+      {0, TIME_NegInfinity, 159, 0.0f},
+      {159, TIME_NegInfinity, 159, 0.0f},
+      {160, 160, 479, 1.0f},
+      {300, 160, 479, 1.0f},
+      {480, 480, TIME_PosInfinity, 2.0f},
   };
   for (const Case& c : cases) {
     const Interval valid = object->ObjectValidity(c.t);

@@ -7,14 +7,14 @@
 
 #include <windows.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -202,8 +202,10 @@ TEST_F(IniFixture, ALoneCarriageReturnEndsALineAndWritesKeepTheFilesLineEnds) {
 
 TEST_F(IniFixture, WrittenFileReadsBackThroughConfigParser) {
   WriteBytes("; kept\r\n[Animation]\r\nBones=1\r\n");
-  const wchar_t* keys[][3] = {{L"Curves", L"HairAndFur", L"1"}, {L"Curves", L"GeneralCurves", L"0"},
-                              {L"Animation", L"Bones", L"0"},   {L"General", L"cameras", L"1"},
+  const wchar_t* keys[][3] = {{L"Curves", L"HairAndFur", L"1"},
+                              {L"Curves", L"GeneralCurves", L"0"},
+                              {L"Animation", L"Bones", L"0"},
+                              {L"General", L"cameras", L"1"},
                               {L"General", L"Layers", L"0"}};
   for (const auto& k : keys) ASSERT_TRUE(Put(k[0], k[1], k[2]));
   std::string command = std::string(QEL_PYTHON) + " '" + QEL_INI_DUMP_SCRIPT + "' '" + path_ + "'";

@@ -27,7 +27,9 @@ class TextAction : public ActionItem {
   TextAction(int id, const wchar_t* description, const wchar_t* shortName)
       : id_(id), description_(description), shortName_(shortName) {}
   int GetId() override { return id_; }
-  BOOL ExecuteAction() override { return table_ && table_->GetCallback() ? table_->GetCallback()->ExecuteAction(id_) : FALSE; }
+  BOOL ExecuteAction() override {
+    return table_ && table_->GetCallback() ? table_->GetCallback()->ExecuteAction(id_) : FALSE;
+  }
   void GetButtonText(MSTR& text) override { text = shortName_; }
   void GetMenuText(MSTR& text) override { text = shortName_; }
   void GetDescriptionText(MSTR& text) override { text = description_; }

@@ -28,8 +28,10 @@ TEST_F(LightsRuntimeTest, StandardLightClassFollowsItsType) {
     int type;
     unsigned long classA;
   };
-  const Case cases[] = {{OMNI_LIGHT, OMNI_LIGHT_CLASS_ID}, {TSPOT_LIGHT, SPOT_LIGHT_CLASS_ID},
-                        {DIR_LIGHT, DIR_LIGHT_CLASS_ID}, {FSPOT_LIGHT, FSPOT_LIGHT_CLASS_ID},
+  const Case cases[] = {{OMNI_LIGHT, OMNI_LIGHT_CLASS_ID},
+                        {TSPOT_LIGHT, SPOT_LIGHT_CLASS_ID},
+                        {DIR_LIGHT, DIR_LIGHT_CLASS_ID},
+                        {FSPOT_LIGHT, FSPOT_LIGHT_CLASS_ID},
                         {TDIR_LIGHT, TDIR_LIGHT_CLASS_ID}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);

@@ -60,8 +60,10 @@ TEST_F(ShapesRuntimeTest, SplineSegmentsAndInterpolation) {
   // Handles are absolute positions and pull the curve off the chord: (p0 + 3 h0 + 3 h1 + p1) / 8
   // halfway, and the cubic Bernstein weights elsewhere.
   Spline3D bent;
-  bent.AddKnot(SplineKnot(KTYPE_BEZIER, 0, Point3(0.0f, 0.0f, 0.0f), Point3(0.0f, -3.0f, 0.0f), Point3(0.0f, 3.0f, 0.0f)));
-  bent.AddKnot(SplineKnot(KTYPE_BEZIER, 0, Point3(3.0f, 0.0f, 0.0f), Point3(3.0f, 3.0f, 0.0f), Point3(3.0f, -3.0f, 0.0f)));
+  bent.AddKnot(
+      SplineKnot(KTYPE_BEZIER, 0, Point3(0.0f, 0.0f, 0.0f), Point3(0.0f, -3.0f, 0.0f), Point3(0.0f, 3.0f, 0.0f)));
+  bent.AddKnot(
+      SplineKnot(KTYPE_BEZIER, 0, Point3(3.0f, 0.0f, 0.0f), Point3(3.0f, 3.0f, 0.0f), Point3(3.0f, -3.0f, 0.0f)));
   EXPECT_FLOAT_EQ(bent.InterpBezier3D(0, 0.5f).x, 1.5f);
   EXPECT_FLOAT_EQ(bent.InterpBezier3D(0, 0.5f).y, 2.25f);
   EXPECT_FLOAT_EQ(bent.InterpBezier3D(0, 0.25f).x, 0.46875f);
@@ -251,13 +253,12 @@ TEST_F(ShapesRuntimeTest, HairBeyondTheHostsMemoryFailsAsOutOfMemory) {
   testing::internal::CaptureStderr();
   FPValue result;
 #if MAX_RELEASE >= 24000
-  const BOOL ran = ExecuteMAXScriptScript(
-      L"for OBJ in Geometry do OBJ.modifiers[#Hair_and_Fur].ConvertHairsToSplines instance:OBJ",
-      MAXScript::ScriptSource::NonEmbedded, FALSE, &result, TRUE);
+  const BOOL ran =
+      ExecuteMAXScriptScript(L"for OBJ in Geometry do OBJ.modifiers[#Hair_and_Fur].ConvertHairsToSplines instance:OBJ",
+                             MAXScript::ScriptSource::NonEmbedded, FALSE, &result, TRUE);
 #else
   const BOOL ran = ExecuteMAXScriptScript(
-      L"for OBJ in Geometry do OBJ.modifiers[#Hair_and_Fur].ConvertHairsToSplines instance:OBJ", FALSE, &result,
-      TRUE);
+      L"for OBJ in Geometry do OBJ.modifiers[#Hair_and_Fur].ConvertHairsToSplines instance:OBJ", FALSE, &result, TRUE);
 #endif
   EXPECT_FALSE(ran);
   EXPECT_NE(testing::internal::GetCapturedStderr().find("-- Runtime error: out of memory"), std::string::npos);

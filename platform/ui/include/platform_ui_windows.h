@@ -9,8 +9,8 @@
 #include "platform_ui_export.h"
 #include "platform_ui_messages.h"
 
-typedef INT_PTR (CALLBACK* DLGPROC)(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-typedef LRESULT (CALLBACK* WNDPROC)(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+typedef INT_PTR(CALLBACK* DLGPROC)(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+typedef LRESULT(CALLBACK* WNDPROC)(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Runs the dialog of template name (MAKEINTRESOURCEW(id) or a name) from the resources of module
 // instance, modally, with owner as its parent and procedure as its dialog procedure:
@@ -24,8 +24,8 @@ typedef LRESULT (CALLBACK* WNDPROC)(HWND window, UINT message, WPARAM wParam, LP
 // take (ERROR_CONTROL_ID_NOT_FOUND), or the procedure ignored Escape when the user had nothing
 // left to do (ERROR_CANCELLED; a dialog here never waits for ever). The dialog receives
 // WM_DESTROY before the call returns.
-WINUSERAPI INT_PTR WINAPI DialogBoxParamW(HINSTANCE instance, LPCWSTR name, HWND owner,
-                                          DLGPROC procedure, LPARAM parameter);
+WINUSERAPI INT_PTR WINAPI DialogBoxParamW(HINSTANCE instance, LPCWSTR name, HWND owner, DLGPROC procedure,
+                                          LPARAM parameter);
 
 // Ends the modal dialog with result once the message being handled returns; FALSE for a window
 // that is no running dialog.
@@ -94,8 +94,7 @@ WINUSERAPI LONG_PTR WINAPI SetWindowLongPtrW(HWND window, int index, LONG_PTR va
 // for controls. Windows have no frame, so window and client size agree.
 WINUSERAPI BOOL WINAPI GetWindowRect(HWND window, LPRECT rect);
 WINUSERAPI BOOL WINAPI GetClientRect(HWND window, LPRECT rect);
-WINUSERAPI BOOL WINAPI SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, int cy,
-                                    UINT flags);
+WINUSERAPI BOOL WINAPI SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
 WINUSERAPI BOOL WINAPI MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint);
 
 #define HWND_TOP (reinterpret_cast<HWND>(0))

@@ -12,8 +12,7 @@
 // Standard library
 #include <utility>
 
-Callback::Callback(Interface* ip, std::shared_ptr<Qel::Options> options)
-    : ip(ip), options(std::move(options)) {}
+Callback::Callback(Interface* ip, std::shared_ptr<Qel::Options> options) : ip(ip), options(std::move(options)) {}
 
 BOOL Callback::ExecuteAction(int id) {
   bool update = false;
@@ -43,14 +42,12 @@ BOOL Callback::ExecuteAction(int id) {
     FilterList filters;
     filters.Append(_M("Orbenza Nyv(*.nyv)"));
     filters.Append(_M("*.nyv"));
-    if (!GetCOREInterface8()->DoMaxSaveAsDialog(ip->GetMAXHWnd(), _M("Nyv Export"), fileName,
-                                                 initialDir, filters)) {
+    if (!GetCOREInterface8()->DoMaxSaveAsDialog(ip->GetMAXHWnd(), _M("Nyv Export"), fileName, initialDir, filters)) {
       return TRUE;
     }
   }
 
-  std::unique_ptr<SceneExporter> exporter(
-      new SceneExporter(ip, ip->GetRootNode(), options, changedNodes));
+  std::unique_ptr<SceneExporter> exporter(new SceneExporter(ip, ip->GetRootNode(), options, changedNodes));
   ip->ProgressStart(_M("Export NYV File."), true, ExportProgressFn, nullptr);
   // The platform's code page is what the file sink reads paths in, so a name beyond ASCII opens
   // the file the user chose.

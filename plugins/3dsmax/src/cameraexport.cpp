@@ -50,16 +50,14 @@ void SceneExporter::ExportCamera(INode* node) {
   const std::string name = ToNarrow(node->GetName());
   std::shared_ptr<qel::LightCamera> camera;
   if (!lightExporter->environmentPath.empty()) {
-    camera = std::make_shared<qel::LightViewset>(name, lightExporter->environmentPath,
-                                                 ViewsetRadius(sceneBounds));
+    camera = std::make_shared<qel::LightViewset>(name, lightExporter->environmentPath, ViewsetRadius(sceneBounds));
   } else {
     camera = std::make_shared<qel::LightCamera>(name);
   }
 
   Interval valid = FOREVER;
   Matrix3 tm = node->GetNodeTM(range.time, &valid);
-  const bool animated = options->cameraAnimations &&
-                        (valid.Start() > range.start || valid.End() < range.end);
+  const bool animated = options->cameraAnimations && (valid.Start() > range.start || valid.End() < range.end);
   if (!animated) {
     tm.Orthogonalize();
     camera->set_transform(ToQelMatrix(tm));
@@ -72,8 +70,7 @@ void SceneExporter::ExportCamera(INode* node) {
 
   if (animated) {
     // The keys hold the world transform per frame; the camera then carries no static one.
-    auto keys = std::make_shared<qel::FBXAnimation>(
-        kCameraAnimationName, 0.0f, range.DurationSeconds<double>(), true);
+    auto keys = std::make_shared<qel::FBXAnimation>(kCameraAnimationName, 0.0f, range.DurationSeconds<double>(), true);
     range.ForEachFrame([&](TimeValue t) {
       keys->add_key(SaturatedInt(range.TimeToMs(t)), ToQelMatrix(node->GetNodeTM(t)));
       return true;

@@ -73,8 +73,7 @@ const char* const kDeleteScriptFailed =
 // Runs a script; its value goes to result when given.
 bool RunScript(const std::wstring& text, BOOL quietErrors, FPValue* result) {
 #if MAX_RELEASE >= 24000
-  return ExecuteMAXScriptScript(text.c_str(), MAXScript::ScriptSource::NonEmbedded, quietErrors, result,
-                                TRUE) != FALSE;
+  return ExecuteMAXScriptScript(text.c_str(), MAXScript::ScriptSource::NonEmbedded, quietErrors, result, TRUE) != FALSE;
 #else
   return ExecuteMAXScriptScript(text.c_str(), quietErrors, result, TRUE) != FALSE;
 #endif
@@ -88,8 +87,7 @@ std::vector<std::wstring> NodesWithoutHairShapes() {
   std::vector<std::wstring> names;
   FPValue result;
   // Quiet: this question is the plug-in's own, not the user's.
-  if (!RunScript(MissingHairShapesScript, TRUE, &result) || result.type != TYPE_STRING ||
-      result.s == nullptr) {
+  if (!RunScript(MissingHairShapesScript, TRUE, &result) || result.type != TYPE_STRING || result.s == nullptr) {
     return names;
   }
   std::wstring name;
@@ -112,10 +110,8 @@ void SceneExporter::RunHairToCurvesScript() {
     ReportScriptError(std::string(kHairScriptFailed) + "hair and fur may be missing from the export.");
   }
   for (const std::wstring& node : nodes) {
-    QEL_LOG(LL_ERROR) << "hair and fur of node \"" << ToUtf8(node)
-                      << "\" not exported: the host's hair script failed";
-    ReportScriptError(std::string(kHairScriptFailed) + "the hair and fur of \"" + ToUtf8(node) +
-                      "\" is not exported.");
+    QEL_LOG(LL_ERROR) << "hair and fur of node \"" << ToUtf8(node) << "\" not exported: the host's hair script failed";
+    ReportScriptError(std::string(kHairScriptFailed) + "the hair and fur of \"" + ToUtf8(node) + "\" is not exported.");
   }
 }
 

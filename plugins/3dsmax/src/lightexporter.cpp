@@ -140,9 +140,8 @@ void LightExporter::ExportLight(INode* node, qel::qelSceneapi_oo& oo, TimeValue 
   }
 }
 
-void LightExporter::ExportPointLight(LightscapeLight* light, qel::qelSceneapi_oo& oo,
-                                     TimeValue t, const std::string& nodeName,
-                                     const std::string& lightName) {
+void LightExporter::ExportPointLight(LightscapeLight* light, qel::qelSceneapi_oo& oo, TimeValue t,
+                                     const std::string& nodeName, const std::string& lightName) {
   qelScene_api* api = oo.api();
   bool isIes = false;
   MSTR file;
@@ -184,8 +183,8 @@ void LightExporter::ExportPointLight(LightscapeLight* light, qel::qelSceneapi_oo
   api->end_object();
 }
 
-void LightExporter::ExportOmniLight(GenLight* light, qel::qelSceneapi_oo& oo, TimeValue t,
-                                    const std::string& nodeName, const std::string& lightName) {
+void LightExporter::ExportOmniLight(GenLight* light, qel::qelSceneapi_oo& oo, TimeValue t, const std::string& nodeName,
+                                    const std::string& lightName) {
   qelScene_api* api = oo.api();
   api->begin_object(nodeName.c_str(), true);
   WritePlaceholderGeometry(api);

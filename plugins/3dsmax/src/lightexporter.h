@@ -34,22 +34,22 @@ class LightExporter {
   void ExportLight(INode* node, qel::qelSceneapi_oo& oo, TimeValue t);
 
   // Emissive meshes of lights with an extent; the node is passed through and not read.
-  void ExportShapeLight(LightscapeLight* light, INode* node, qel::qelSceneapi_oo& oo,
-                        TimeValue t, std::string nodeName, const std::string& lightName);
+  void ExportShapeLight(LightscapeLight* light, INode* node, qel::qelSceneapi_oo& oo, TimeValue t, std::string nodeName,
+                        const std::string& lightName);
   // A cylinder whose point list has fewer than two points writes nothing.
-  void ExportCylinderLight(LightscapeLight* light, INode* node, qel::qelSceneapi_oo& oo,
-                           TimeValue t, std::string nodeName, const std::string& lightName);
-  void ExportSphereLight(LightscapeLight* light, INode* node, qel::qelSceneapi_oo& oo,
-                         TimeValue t, std::string nodeName, const std::string& lightName);
+  void ExportCylinderLight(LightscapeLight* light, INode* node, qel::qelSceneapi_oo& oo, TimeValue t,
+                           std::string nodeName, const std::string& lightName);
+  void ExportSphereLight(LightscapeLight* light, INode* node, qel::qelSceneapi_oo& oo, TimeValue t,
+                         std::string nodeName, const std::string& lightName);
 
   // Path of the last sky-light environment image found; the camera export reads it.
   std::string environmentPath;
 
  private:
-  void ExportPointLight(LightscapeLight* light, qel::qelSceneapi_oo& oo, TimeValue t,
-                        const std::string& nodeName, const std::string& lightName);
-  void ExportOmniLight(GenLight* light, qel::qelSceneapi_oo& oo, TimeValue t,
-                       const std::string& nodeName, const std::string& lightName);
+  void ExportPointLight(LightscapeLight* light, qel::qelSceneapi_oo& oo, TimeValue t, const std::string& nodeName,
+                        const std::string& lightName);
+  void ExportOmniLight(GenLight* light, qel::qelSceneapi_oo& oo, TimeValue t, const std::string& nodeName,
+                       const std::string& lightName);
   void ReadSkyLight(Object* obj, TimeValue t);
 
   std::shared_ptr<Qel::Options> options;

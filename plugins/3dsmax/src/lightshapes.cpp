@@ -39,9 +39,8 @@ void AddPoints(qel::TriangleObject& mesh, const std::vector<Point3>& points) {
 }
 
 // Gives the mesh its emissive material and writes it at once.
-void WriteLightMesh(const std::shared_ptr<qel::TriangleObject>& mesh, LightscapeLight* light,
-                    qel::qelSceneapi_oo& oo, TimeValue t, const std::string& lightName,
-                    float lumenFactor) {
+void WriteLightMesh(const std::shared_ptr<qel::TriangleObject>& mesh, LightscapeLight* light, qel::qelSceneapi_oo& oo,
+                    TimeValue t, const std::string& lightName, float lumenFactor) {
   auto material = std::make_shared<qel::AreaLightMaterial>(lightName);
   const LightRgb color = LightColor(light, t);
   material->set_color(color.r, color.g, color.b);
@@ -107,13 +106,10 @@ void AddSphereLightGeometry(qel::TriangleObject& mesh, float radius) {
   }
 }
 
-float ShapeLightFactor(int distribution) {
-  return distribution == kDiffuseDistribution ? 4.0f : 1.0f;
-}
+float ShapeLightFactor(int distribution) { return distribution == kDiffuseDistribution ? 4.0f : 1.0f; }
 
-void LightExporter::ExportShapeLight(LightscapeLight* light, INode* /*node*/,
-                                     qel::qelSceneapi_oo& oo, TimeValue t, std::string nodeName,
-                                     const std::string& lightName) {
+void LightExporter::ExportShapeLight(LightscapeLight* light, INode* /*node*/, qel::qelSceneapi_oo& oo, TimeValue t,
+                                     std::string nodeName, const std::string& lightName) {
   auto mesh = std::make_shared<qel::TriangleObject>(std::move(nodeName));
   const std::vector<Point3> points = ShapePoints(light);
   AddPoints(*mesh, points);
@@ -121,8 +117,7 @@ void LightExporter::ExportShapeLight(LightscapeLight* light, INode* /*node*/,
   WriteLightMesh(mesh, light, oo, t, lightName, ShapeLightFactor(light->GetDistribution()));
 }
 
-void LightExporter::ExportCylinderLight(LightscapeLight* light, INode* /*node*/,
-                                        qel::qelSceneapi_oo& oo, TimeValue t,
+void LightExporter::ExportCylinderLight(LightscapeLight* light, INode* /*node*/, qel::qelSceneapi_oo& oo, TimeValue t,
                                         std::string nodeName, const std::string& lightName) {
   const std::vector<Point3> points = ShapePoints(light);
   // Too few points to name both rings: nothing to write.
@@ -135,9 +130,8 @@ void LightExporter::ExportCylinderLight(LightscapeLight* light, INode* /*node*/,
   WriteLightMesh(mesh, light, oo, t, lightName, 1.0f);
 }
 
-void LightExporter::ExportSphereLight(LightscapeLight* light, INode* /*node*/,
-                                      qel::qelSceneapi_oo& oo, TimeValue t, std::string nodeName,
-                                      const std::string& lightName) {
+void LightExporter::ExportSphereLight(LightscapeLight* light, INode* /*node*/, qel::qelSceneapi_oo& oo, TimeValue t,
+                                      std::string nodeName, const std::string& lightName) {
   auto mesh = std::make_shared<qel::TriangleObject>(std::move(nodeName));
   AddSphereLightGeometry(*mesh, LightRadius(light, 0));
   WriteLightMesh(mesh, light, oo, t, lightName, 1.0f);

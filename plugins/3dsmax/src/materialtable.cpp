@@ -99,9 +99,8 @@ void EmptyMaterial(MaterialRecord& record, INode* node, int id) {
   const int b = static_cast<int>((w >> 16) & 0xFF);
   // Built as wide text and narrowed like every other name, so no character can fail a conversion.
   const MCHAR* nodeName = node->GetName();
-  std::wstring name = std::wstring(nodeName != nullptr ? nodeName : L"") + L" - EmptyMaterial#" +
-                      std::to_wstring(id) + L" : " + std::to_wstring(r) + L":" + std::to_wstring(g) + L":" +
-                      std::to_wstring(b);
+  std::wstring name = std::wstring(nodeName != nullptr ? nodeName : L"") + L" - EmptyMaterial#" + std::to_wstring(id) +
+                      L" : " + std::to_wstring(r) + L":" + std::to_wstring(g) + L":" + std::to_wstring(b);
   if (name.size() > kMaxEmptyMaterialName) {
     name.resize(kMaxEmptyMaterialName);
   }

@@ -15,8 +15,8 @@
 namespace {
 
 // The menu's entries in their order.
-constexpr int kMenuCommands[] = {kCommandRender, kCommandUpdate, kCommandExport,
-                                 kCommandExportAnimation, kCommandSettings};
+constexpr int kMenuCommands[] = {kCommandRender, kCommandUpdate, kCommandExport, kCommandExportAnimation,
+                                 kCommandSettings};
 
 // The notification codes and their handlers, registered in this order.
 struct MenuNotification {

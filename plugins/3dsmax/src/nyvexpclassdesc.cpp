@@ -47,10 +47,8 @@ ActionTable* NYVExpClassDesc::GetActionTable(int) {
   if (actionTable != nullptr) return actionTable;
   const MSTR name = GetString(IDS_MENU_NAME);
   actionTable = new ActionTable(kNYVExpActionTableId, kNYVExpActionContextId, name, nullptr,
-                                static_cast<int>(sizeof kActions / sizeof kActions[0]), kActions,
-                                hInstance);
-  GetCOREInterface()->GetActionManager()->RegisterActionContext(kNYVExpActionContextId,
-                                                                name.data());
+                                static_cast<int>(sizeof kActions / sizeof kActions[0]), kActions, hInstance);
+  GetCOREInterface()->GetActionManager()->RegisterActionContext(kNYVExpActionContextId, name.data());
   return actionTable;
 }
 

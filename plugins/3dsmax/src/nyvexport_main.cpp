@@ -33,9 +33,7 @@ BOOL WINAPI DllMain(HINSTANCE instance, DWORD, LPVOID) {
 
 const MCHAR* GetString(int id) {
   if (hInstance == nullptr) return nullptr;
-  return LoadStringW(hInstance, static_cast<UINT>(id), stringBuffer, kStringBufferLength) > 0
-             ? stringBuffer
-             : nullptr;
+  return LoadStringW(hInstance, static_cast<UINT>(id), stringBuffer, kStringBufferLength) > 0 ? stringBuffer : nullptr;
 }
 
 const MCHAR* LibDescription() { return GetString(IDS_LIBDESCRIPTION); }

@@ -80,8 +80,7 @@ constexpr int kTrackBarStart = 50;
 
 }  // namespace
 
-DWORD ReadIniString(LPCMSTR section, LPCMSTR key, LPCMSTR defaultText, LPMSTR buffer, DWORD size,
-                    LPCMSTR path) {
+DWORD ReadIniString(LPCMSTR section, LPCMSTR key, LPCMSTR defaultText, LPMSTR buffer, DWORD size, LPCMSTR path) {
   return MaxSDK::Util::GetPrivateProfileStringW(section, key, defaultText, buffer, size, path);
 }
 
@@ -109,8 +108,7 @@ float CurveRadiusMultiplier(int position) {
 
 std::wstring MultiplierLabel(float value) {
   wchar_t text[64];
-  std::swprintf(text, sizeof text / sizeof text[0], value < 0.5f ? L"%.2f" : L"%.1f",
-                static_cast<double>(value));
+  std::swprintf(text, sizeof text / sizeof text[0], value < 0.5f ? L"%.2f" : L"%.1f", static_cast<double>(value));
   return text;
 }
 
@@ -123,8 +121,7 @@ void Options::IniPath(MCHAR* path) const {
   const MCHAR* folder = ip->GetDir(APP_PLUGCFG_DIR);
   const std::size_t folderLength = folder != nullptr ? std::wcslen(folder) : 0;
   const bool needsSeparator = folderLength > 0 && folder[folderLength - 1] != kPathSeparator;
-  const std::size_t length =
-      folderLength + (needsSeparator ? 1 : 0) + std::wcslen(kIniFileName);
+  const std::size_t length = folderLength + (needsSeparator ? 1 : 0) + std::wcslen(kIniFileName);
   if (length >= kBufferLength) return;
   if (folderLength > 0) std::wcscpy(path, folder);
   if (needsSeparator) {
@@ -140,8 +137,7 @@ void Options::Load() {
   if (path[0] == 0) return;
   for (const SwitchEntry& entry : kSwitches) {
     MCHAR value[kBufferLength] = {};
-    ReadIniString(entry.section, entry.key, entry.defaultValue ? _M("1") : _M("0"), value,
-                  kBufferLength, path);
+    ReadIniString(entry.section, entry.key, entry.defaultValue ? _M("1") : _M("0"), value, kBufferLength, path);
     this->*entry.value = std::wcscmp(value, _M("1")) == 0;
   }
 }
@@ -162,8 +158,8 @@ bool Options::Save() {
 }
 
 bool Options::ShowSettings() {
-  return DialogBoxParamW(hInstance, MAKEINTRESOURCEW(IDD_SETTINGS), ip->GetMAXHWnd(),
-                         SettingsDlgProc, reinterpret_cast<LPARAM>(this)) == 1;
+  return DialogBoxParamW(hInstance, MAKEINTRESOURCEW(IDD_SETTINGS), ip->GetMAXHWnd(), SettingsDlgProc,
+                         reinterpret_cast<LPARAM>(this)) == 1;
 }
 
 void Options::ShowMultiplier(HWND window, float value) {

@@ -64,8 +64,7 @@ class Options {
 INT_PTR CALLBACK SettingsDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // The host's private-profile functions, with the arguments passed on unchanged.
-DWORD ReadIniString(LPCMSTR section, LPCMSTR key, LPCMSTR defaultText, LPMSTR buffer, DWORD size,
-                    LPCMSTR path);
+DWORD ReadIniString(LPCMSTR section, LPCMSTR key, LPCMSTR defaultText, LPMSTR buffer, DWORD size, LPCMSTR path);
 BOOL WriteIniString(LPCMSTR section, LPCMSTR key, LPCMSTR text, LPCMSTR path);
 
 // The message of a settings file that could not be written: the path, the system's text for the

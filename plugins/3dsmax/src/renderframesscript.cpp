@@ -142,11 +142,21 @@ std::string PythonStringLiteral(const std::string& utf8) {
     const unsigned char c = static_cast<unsigned char>(utf8[i]);
     if (c < 0x80) {
       switch (c) {
-        case '\\': out += "\\\\"; break;
-        case '"': out += "\\\""; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
+        case '\\':
+          out += "\\\\";
+          break;
+        case '"':
+          out += "\\\"";
+          break;
+        case '\n':
+          out += "\\n";
+          break;
+        case '\r':
+          out += "\\r";
+          break;
+        case '\t':
+          out += "\\t";
+          break;
         default:
           if (c < 0x20 || c == 0x7F) {
             AppendEscape(out, "\\x%02x", c);
@@ -195,11 +205,9 @@ bool WriteRenderFramesScript(const std::string& base, std::int64_t lastFrame, st
   WriteLines(file.get(), kScriptHead);
   std::fprintf(file.get(), "    end = %lld%s", static_cast<long long>(lastFrame), kLineEnd);
   WriteLines(file.get(), kScriptOptions);
-  std::fprintf(file.get(), "        path = %s + str(i).zfill(4) + \".nyv\"%s", literal.c_str(),
-               kLineEnd);
+  std::fprintf(file.get(), "        path = %s + str(i).zfill(4) + \".nyv\"%s", literal.c_str(), kLineEnd);
   WriteLines(file.get(), kScriptImport);
-  std::fprintf(file.get(), "        path = %s + str(i).zfill(5) + \".\" + oext%s", literal.c_str(),
-               kLineEnd);
+  std::fprintf(file.get(), "        path = %s + str(i).zfill(5) + \".\" + oext%s", literal.c_str(), kLineEnd);
   WriteLines(file.get(), kScriptRender);
 
   // A full disk shows at a write, the flush or the close; a script cut short would render wrong

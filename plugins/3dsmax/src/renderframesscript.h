@@ -15,8 +15,7 @@ std::string RenderFramesScriptPath(const std::string& base);
 // or written in full (its folder is missing or a file, the disk is full); then failure, when given,
 // holds the system's reason and no part of the script is left behind (a part that cannot be
 // removed is logged with its path).
-bool WriteRenderFramesScript(const std::string& base, std::int64_t lastFrame,
-                             std::string* failure = nullptr);
+bool WriteRenderFramesScript(const std::string& base, std::int64_t lastFrame, std::string* failure = nullptr);
 
 // Removes the script of base; false with the system's reason in failure when it cannot be removed
 // (a script that does not exist counts as removed).

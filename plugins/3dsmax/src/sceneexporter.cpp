@@ -5,14 +5,14 @@
 #include "lightexporter.h"
 #include "log.h"
 #include "meshscratch.h"
-#include "renderframesscript.h"
 #include "rendererversion.h"
+#include "renderframesscript.h"
 #include "scopeexit.h"
 #include "textconversion.h"
 
 // Host SDK
-#include <ILayerProperties.h>
 #include <GetCOREInterface.h>
+#include <ILayerProperties.h>
 #include <maxapi.h>
 #include <object.h>
 #include <plugapi.h>
@@ -28,8 +28,7 @@
 
 namespace {
 
-const MCHAR* const kNoLinkMessage =
-    _M("Could not connect to a existing Orbenza instance or launch a new.");
+const MCHAR* const kNoLinkMessage = _M("Could not connect to a existing Orbenza instance or launch a new.");
 const MCHAR* const kErrorCaption = _M("Error");
 
 constexpr std::uint32_t kFlagsRender = 0x8400;
@@ -98,8 +97,8 @@ bool SceneExporter::ExportLive(const std::string& name) {
       // Changed nodes alone would leave a renderer that never had the whole scene (another
       // instance, or a new one after a restart) with a fragment.
       reached = linkSink->connected_instance();
-      if (update && (reached.process_id == 0 || reached.process_id != fullSceneInstance ||
-                     linkSink->connected_scene_empty())) {
+      if (update &&
+          (reached.process_id == 0 || reached.process_id != fullSceneInstance || linkSink->connected_scene_empty())) {
         update = false;
       }
       ExportScene(!update, true, update ? kFlagsUpdate : kFlagsRender);
@@ -177,15 +176,14 @@ bool SceneExporter::ExportFrames(const std::string& name) {
 
   // Stopped early: the script names only the frames that were written, and goes without any.
   if (written >= lastFrame + 1) return true;
-  const bool kept = written > 0 ? WriteRenderFramesScript(base, written - 1, &failure)
-                                 : RemoveRenderFramesScript(base, &failure);
+  const bool kept =
+      written > 0 ? WriteRenderFramesScript(base, written - 1, &failure) : RemoveRenderFramesScript(base, &failure);
   if (!kept) ShowScriptError(base, failure);
   return false;
 }
 
 void SceneExporter::ShowScriptError(const std::string& base, const std::string& reason) {
-  const std::string text =
-      "could not write the render script: \"" + RenderFramesScriptPath(base) + "\": " + reason;
+  const std::string text = "could not write the render script: \"" + RenderFramesScriptPath(base) + "\": " + reason;
   ShowError(ToWide(text).c_str());
 }
 
@@ -352,6 +350,4 @@ bool SceneExporter::ExportLight(INode* node) {
   return true;
 }
 
-bool SceneExporter::IsChanged(INode* node) const {
-  return !update || changedNodes.count(node) > 0;
-}
+bool SceneExporter::IsChanged(INode* node) const { return !update || changedNodes.count(node) > 0; }

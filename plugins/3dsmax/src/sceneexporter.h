@@ -31,8 +31,7 @@ class WeldTable;
 
 class SceneExporter {
  public:
-  SceneExporter(Interface* ip, INode* root, std::shared_ptr<Qel::Options> options,
-                std::set<INode*> changedNodes);
+  SceneExporter(Interface* ip, INode* root, std::shared_ptr<Qel::Options> options, std::set<INode*> changedNodes);
   // Releases the light exporter, the node set, the settings, then the wrapper before its sink.
   ~SceneExporter();
 
@@ -73,8 +72,8 @@ class SceneExporter {
   // when one is to be written: not when the object cannot be converted, nor on the frame road after
   // the first frame when the object's validity does not begin at time.
   ConvertedObject GetTriObject(INode* node, TimeValue time);
-  bool ExportMeshPart(INode* node, Mesh& mesh, WeldTable& weldTable, int slot,
-                      std::vector<VertexNormalSet>& normals, MaterialTable& table);
+  bool ExportMeshPart(INode* node, Mesh& mesh, WeldTable& weldTable, int slot, std::vector<VertexNormalSet>& normals,
+                      MaterialTable& table);
   // Vertex-animated meshes.
   bool ExportDeformable(INode* node);
   // Lights.

@@ -155,9 +155,9 @@ void ConvertTexture(MaterialRecord& record, Mtl* mtl, Mesh& mesh, Texmap* map, i
     if (!path.empty()) {
       SetTexturePath(*record.material, kind, std::move(path));
     } else {
-      QEL_LOG(LL_WARNING) << "the " << ToNarrowPath(FileWord(kind)) << " texture of material \""
-                          << MaterialName(record) << "\" is left out: its image \""
-                          << ToNarrowPath(bitmapTexture->GetMapName()) << "\" is not loaded";
+      QEL_LOG(LL_WARNING) << "the " << ToNarrowPath(FileWord(kind)) << " texture of material \"" << MaterialName(record)
+                          << "\" is left out: its image \"" << ToNarrowPath(bitmapTexture->GetMapName())
+                          << "\" is not loaded";
     }
     return;
   }
@@ -218,8 +218,8 @@ std::wstring TexturesFolder(const std::wstring& sceneFile) {
     ScopeExit close([key] { RegCloseKey(key); });
     DWORD type = 0;
     DWORD size = 0;
-    if (RegQueryValueExW(key, L"ResourceFolder", nullptr, &type, nullptr, &size) == ERROR_SUCCESS &&
-        type == REG_SZ && size >= 2) {
+    if (RegQueryValueExW(key, L"ResourceFolder", nullptr, &type, nullptr, &size) == ERROR_SUCCESS && type == REG_SZ &&
+        size >= 2) {
       std::vector<wchar_t> text(size / sizeof(wchar_t) + 1, L'\0');
       DWORD bytes = static_cast<DWORD>(text.size() * sizeof(wchar_t));
       if (RegQueryValueExW(key, L"ResourceFolder", nullptr, &type, reinterpret_cast<LPBYTE>(text.data()), &bytes) ==

@@ -61,8 +61,7 @@ void SceneExporter::ExportTransformAnimation(INode* node, bool relativeToParent,
   if (!exported || !options->transformAnimations) return;
   if (valid.Start() <= range.start && valid.End() >= range.end) return;
 
-  qel::FBXAnimation keys(ToNarrow(node->GetName()) + kAnimationSuffix, 0.0f,
-                              range.DurationSeconds<double>(), true);
+  qel::FBXAnimation keys(ToNarrow(node->GetName()) + kAnimationSuffix, 0.0f, range.DurationSeconds<double>(), true);
   const Matrix3 inverseRel = Inverse(rel);
   bool hasMotion = false;
   qelMatrix previous;

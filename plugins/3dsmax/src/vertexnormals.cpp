@@ -84,7 +84,7 @@ class CornerWeights {
   unsigned char edges[kFaces];
   unsigned char explicitMask[kFaces];  // bit c: corner c has an explicit normal
   unsigned char explicitCorners = 0;
-  float weights[3][kFaces];  // per corner: the clamped cosine, then the angle
+  float weights[3][kFaces];                           // per corner: the clamped cosine, then the angle
   float wx[3][kFaces], wy[3][kFaces], wz[3][kFaces];  // per corner: the normal times the angle
 };
 
@@ -162,11 +162,10 @@ void CornerWeights::FourFaces(int i) {
   const __m128 inf = _mm_set1_ps(std::numeric_limits<float>::infinity());
   const __m128 finite = _mm_and_ps(_mm_and_ps(_mm_cmplt_ps(la, inf), _mm_cmplt_ps(lb, inf)), _mm_cmplt_ps(lc, inf));
   // The lanes' flags as in Scalar, each mask turned into its bit, then narrowed to four bytes.
-  const __m128i bits = _mm_or_si128(
-      _mm_or_si128(_mm_and_si128(_mm_castps_si128(za), _mm_set1_epi32(1)),
-                   _mm_and_si128(_mm_castps_si128(zb), _mm_set1_epi32(2))),
-      _mm_or_si128(_mm_and_si128(_mm_castps_si128(zc), _mm_set1_epi32(4)),
-                   _mm_and_si128(_mm_castps_si128(finite), _mm_set1_epi32(kFinite))));
+  const __m128i bits = _mm_or_si128(_mm_or_si128(_mm_and_si128(_mm_castps_si128(za), _mm_set1_epi32(1)),
+                                                 _mm_and_si128(_mm_castps_si128(zb), _mm_set1_epi32(2))),
+                                    _mm_or_si128(_mm_and_si128(_mm_castps_si128(zc), _mm_set1_epi32(4)),
+                                                 _mm_and_si128(_mm_castps_si128(finite), _mm_set1_epi32(kFinite))));
   const __m128i narrow = _mm_packus_epi16(_mm_packs_epi32(bits, bits), _mm_setzero_si128());
   const int four = _mm_cvtsi128_si32(narrow);
   std::memcpy(edges + i, &four, 4);
@@ -187,8 +186,7 @@ NYV_TARGET_AVX inline __m256 Divided(__m256 v, __m256 l, __m256 zero) {
 
 // std::clamp(-(p . q), -1, 1): a NaN stays NaN, as in the scalar form.
 NYV_TARGET_AVX inline __m256 ClampedNegatedDot(__m256 px, __m256 py, __m256 pz, __m256 qx, __m256 qy, __m256 qz) {
-  const __m256 dot =
-      _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(px, qx), _mm256_mul_ps(py, qy)), _mm256_mul_ps(pz, qz));
+  const __m256 dot = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(px, qx), _mm256_mul_ps(py, qy)), _mm256_mul_ps(pz, qz));
   const __m256 v = _mm256_xor_ps(dot, _mm256_set1_ps(-0.0f));
   const __m256 lo = _mm256_set1_ps(-1.0f);
   const __m256 hi = _mm256_set1_ps(1.0f);
@@ -226,9 +224,9 @@ void CornerWeights::EightFaces(int i) {
   _mm256_storeu_ps(weights[1] + i, avx::ClampedNegatedDot(ubx, uby, ubz, uax, uay, uaz));
   _mm256_storeu_ps(weights[2] + i, avx::ClampedNegatedDot(ucx, ucy, ucz, ubx, uby, ubz));
   const __m256 inf = _mm256_set1_ps(std::numeric_limits<float>::infinity());
-  const __m256 finite = _mm256_and_ps(
-      _mm256_and_ps(_mm256_cmp_ps(la, inf, _CMP_LT_OQ), _mm256_cmp_ps(lb, inf, _CMP_LT_OQ)),
-      _mm256_cmp_ps(lc, inf, _CMP_LT_OQ));
+  const __m256 finite =
+      _mm256_and_ps(_mm256_and_ps(_mm256_cmp_ps(la, inf, _CMP_LT_OQ), _mm256_cmp_ps(lb, inf, _CMP_LT_OQ)),
+                    _mm256_cmp_ps(lc, inf, _CMP_LT_OQ));
   // The flags as in FourFaces: the masks turned into their bits, narrowed to eight bytes.
   const __m256 bits =
       _mm256_or_ps(_mm256_or_ps(_mm256_and_ps(za, avx::Bits(1)), _mm256_and_ps(zb, avx::Bits(2))),
@@ -371,8 +369,8 @@ void VertexNormalSet::SetExplicitNormal(const Point3& normal, int face) {
   }
   ExplicitRange& range = pool->explicitRanges[explicitRange];
   const auto begin = all.begin() + range.first;
-  const auto found = std::lower_bound(begin, begin + range.count, face,
-                                      [](const ExplicitNormal& e, int f) { return e.face < f; });
+  const auto found =
+      std::lower_bound(begin, begin + range.count, face, [](const ExplicitNormal& e, int f) { return e.face < f; });
   if (found != begin + range.count && found->face == face) {
     found->normal = normal;
     return;

@@ -4,8 +4,8 @@
 #include "sceneexporter.h"
 
 // Project
-#include "lightexporter.h"
 #include "host_transforms.h"
+#include "lightexporter.h"
 #include "plugin_fixture.h"
 
 // Host SDK
@@ -88,8 +88,7 @@ TEST_F(CameraExportTest, TheCameraStateIsTakenAtTheExportTime) {
   hostrt::AddCameraKey(camera, 3 * 160, narrow);
   hostrt::SetSceneTime(3 * 160);
   const scenetext::Document scene = Write([](SceneExporter& e) { e.ExportCameras(e.root); });
-  EXPECT_FLOAT_EQ(static_cast<float>(scene.root.get(Kind::Camera, "Cam").parameter("fov").number()),
-                  45.0f);
+  EXPECT_FLOAT_EQ(static_cast<float>(scene.root.get(Kind::Camera, "Cam").parameter("fov").number()), 45.0f);
 }
 
 TEST_F(CameraExportTest, OnlyAStaticCameraIsOrthogonalised) {
@@ -196,8 +195,7 @@ TEST_F(CameraExportTest, AMovingNodeGetsKeysRelativeToItsWrittenTransform) {
   hostrt::AddNodeTMKey(node, 0, Translation(0.0f, 0.0f, 0.0f));
   hostrt::AddNodeTMKey(node, 160, Translation(2.0f, 0.0f, 0.0f));
   hostrt::SetSceneTime(160);
-  const scenetext::Document scene =
-      Write([node](SceneExporter& e) { e.ExportTransformAnimation(node, true, true); });
+  const scenetext::Document scene = Write([node](SceneExporter& e) { e.ExportTransformAnimation(node, true, true); });
 
   const Node* transform = scene.root.find_child(Kind::Transform);
   ASSERT_NE(transform, nullptr);
@@ -229,8 +227,7 @@ TEST_F(CameraExportTest, AFirstKeyCountsAsMotionOnlyBeyondTheTolerance) {
     hostrt::AddNodeTMKey(node, -160, Translation(c.offset, 0.0f, 0.0f));
     hostrt::AddNodeTMKey(node, 0, Translation(0.0f, 0.0f, 0.0f));
     hostrt::SetSceneTime(-160);
-    const scenetext::Document scene =
-        Write([node](SceneExporter& e) { e.ExportTransformAnimation(node, true, true); });
+    const scenetext::Document scene = Write([node](SceneExporter& e) { e.ExportTransformAnimation(node, true, true); });
     const Node* animation = scene.find(Kind::Animation, "Tiny3ds_animation");
     ASSERT_EQ(animation != nullptr, c.animated) << c.label;
     if (animation != nullptr) {
@@ -247,8 +244,7 @@ TEST_F(CameraExportTest, LaterKeysCompareExactlyWithThePreviousFrame) {
   // Far below the first key's tolerance, yet a change.
   hostrt::AddNodeTMKey(node, 160, Translation(1.0f / 1048576.0f, 0.0f, 0.0f));
   hostrt::SetSceneTime(0);
-  const scenetext::Document scene =
-      Write([node](SceneExporter& e) { e.ExportTransformAnimation(node, true, true); });
+  const scenetext::Document scene = Write([node](SceneExporter& e) { e.ExportTransformAnimation(node, true, true); });
   EXPECT_EQ(Timestamps(scene.get(Kind::Animation, "Creep3ds_animation")), (std::vector<std::int32_t>{0, 33}));
 }
 
@@ -272,16 +268,15 @@ TEST_F(CameraExportTest, NodesWithoutMotionWriteOnlyTheirTransform) {
       {"moving but nothing exported", parent, false},
   };
   for (const Case& c : cases) {
-    const scenetext::Document scene = Write(
-        [&c](SceneExporter& e) { e.ExportTransformAnimation(c.node, true, c.exported); });
+    const scenetext::Document scene =
+        Write([&c](SceneExporter& e) { e.ExportTransformAnimation(c.node, true, c.exported); });
     EXPECT_EQ(scene.root.children_of(Kind::Transform).size(), 1u) << c.label;
     EXPECT_EQ(scene.find(Kind::Animation), nullptr) << c.label;
   }
 
   // The same switch off: no animation for a moving node either.
   options->transformAnimations = false;
-  const scenetext::Document off =
-      Write([parent](SceneExporter& e) { e.ExportTransformAnimation(parent, true, true); });
+  const scenetext::Document off = Write([parent](SceneExporter& e) { e.ExportTransformAnimation(parent, true, true); });
   EXPECT_EQ(off.find(Kind::Animation), nullptr);
 }
 

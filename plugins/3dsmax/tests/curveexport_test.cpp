@@ -137,8 +137,7 @@ TEST_F(CurveExportTest, OpenSplineOfTwoSegmentsHasSevenControlPoints) {
   EXPECT_EQ(curves.parameter("p").array().flat_numbers(),
             (std::vector<double>{0, 0, 0, 0, 1, 0, 10, -1, 0, 10, 0, 0, 10, 1, 0, 20, -1, 0, 20, 0, 0}));
   EXPECT_EQ(curves.parameter("nvertices").array().flat_numbers(), (std::vector<double>{7}));
-  EXPECT_EQ(curves.parameter("pr").array().flat_numbers(),
-            (std::vector<double>{2, 1.75, 1.5, 1.25, 1, 0.75, 0.5}));
+  EXPECT_EQ(curves.parameter("pr").array().flat_numbers(), (std::vector<double>{2, 1.75, 1.5, 1.25, 1, 0.75, 0.5}));
   EXPECT_EQ(curves.parameter("order").integer(), 4);
 }
 
@@ -172,7 +171,8 @@ TEST_F(CurveExportTest, HairColoursChooseTheMaterial) {
   AddHairAttribute(plain.get(), same);
   auto coloured = MakeShape({Knots(2)});
   AddHairAttribute(coloured.get(), different);
-  const scenetext::Document doc = Export({AddShape(L"Same", std::move(plain)), AddShape(L"Fancy", std::move(coloured))});
+  const scenetext::Document doc =
+      Export({AddShape(L"Same", std::move(plain)), AddShape(L"Fancy", std::move(coloured))});
 
   const scenetext::Node* diffuse = doc.get(Kind::Object, "Same").find(Kind::Material, "curve");
   ASSERT_NE(diffuse, nullptr);
@@ -413,10 +413,10 @@ TEST_F(CurveExportTest, HairScriptCarriesTheHairIntoTheAttributeAndTheDeleteScri
     const wchar_t* name;
     int type;
   };
-  const Parameter parameters[] = {
-      {L"orbenza_start_radius", TYPE_FLOAT}, {L"orbenza_end_radius", TYPE_FLOAT}, {L"orbenza_delete", TYPE_BOOL},
-      {L"orbenza_root_color", TYPE_RGBA},    {L"orbenza_tip_color", TYPE_RGBA},   {L"orbenza_hue", TYPE_FLOAT},
-      {L"orbenza_value", TYPE_FLOAT}};
+  const Parameter parameters[] = {{L"orbenza_start_radius", TYPE_FLOAT}, {L"orbenza_end_radius", TYPE_FLOAT},
+                                  {L"orbenza_delete", TYPE_BOOL},        {L"orbenza_root_color", TYPE_RGBA},
+                                  {L"orbenza_tip_color", TYPE_RGBA},     {L"orbenza_hue", TYPE_FLOAT},
+                                  {L"orbenza_value", TYPE_FLOAT}};
   ASSERT_EQ(block->NumParams(), 7);
   for (int id = 0; id < 7; ++id) {
     SCOPED_TRACE(id);

@@ -7,8 +7,8 @@
 #include "deformabletriangleanimation.h"
 #include "plugin_fixture.h"
 #include "qelt_reader.h"
-#include "scoped_environment.h"
 #include "sceneexporter.h"
+#include "scoped_environment.h"
 #include "test_geometry.h"
 #include "triangleobject.h"
 
@@ -77,10 +77,11 @@ class DeformableExportTest : public PluginFixture {
     const std::string program = folder.file("orbenza");
     WriteFile(program, "");
     const std::string hive = folder.file("hklm.reg");
-    std::ofstream(hive) << "Windows Registry Editor Version 5.00\n\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Tarsel\\Orbenza 11]\n"
-                        << "\"ResourceFolder\"=\"" << resources << "\"\n"
-                        << "\"BinFolder\"=\"" << folder.path() << "\"\n"
-                        << "\"BinName\"=\"" << program << "\"\n";
+    std::ofstream(hive)
+        << "Windows Registry Editor Version 5.00\n\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Tarsel\\Orbenza 11]\n"
+        << "\"ResourceFolder\"=\"" << resources << "\"\n"
+        << "\"BinFolder\"=\"" << folder.path() << "\"\n"
+        << "\"BinName\"=\"" << program << "\"\n";
     hklm = std::make_unique<qeltest::ScopedEnvironment>("TARSEL_REGISTRY_HKLM", hive);
     hkcu = std::make_unique<qeltest::ScopedEnvironment>("TARSEL_REGISTRY_HKCU", folder.file("none.reg"));
     hostrt::SetAnimationRange(0, 4 * 160);
@@ -166,8 +167,8 @@ TEST_F(DeformableExportTest, ChangingTopologyWritesFrameByFrame) {
   EXPECT_EQ(animation->parameter("timestamps").array().values, (std::vector<double>{0, 33, 66, 99, 132}));
   std::vector<std::string> names;
   for (const scenetext::Node* object : scene.find_all(scenetext::Kind::Object)) names.push_back(object->name);
-  EXPECT_EQ(names, (std::vector<std::string>{"qel_deform_0", "qel_deform_1", "qel_deform_2", "qel_deform_3",
-                                             "qel_deform_4"}));
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"qel_deform_0", "qel_deform_1", "qel_deform_2", "qel_deform_3", "qel_deform_4"}));
 }
 
 TEST_F(DeformableExportTest, ASkippedFirstStepShiftsTheFrameIndices) {

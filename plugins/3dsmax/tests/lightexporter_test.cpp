@@ -1,8 +1,8 @@
 // Light nodes into the scene: photometric point, web and area lights, omni lights, sky lights.
 
 // Project
-#include "lightcolor.h"
 #include "lightexporter.h"
+#include "lightcolor.h"
 #include "plugin_fixture.h"
 #include "scene_capture.h"
 #include "sceneexporter.h"
@@ -257,9 +257,8 @@ TEST_F(LightExporterTest, PowerOutsideTheIntRangeSaturates) {
 }
 
 TEST_F(LightExporterTest, PhotometricKindsWithoutExportWriteNothing) {
-  const int types[] = {LightscapeLight::TARGET_LINEAR_TYPE, LightscapeLight::LINEAR_TYPE,
-                       LightscapeLight::DISC_TYPE, LightscapeLight::TARGET_SPHERE_TYPE,
-                       LightscapeLight::TARGET_CYLINDER_TYPE};
+  const int types[] = {LightscapeLight::TARGET_LINEAR_TYPE, LightscapeLight::LINEAR_TYPE, LightscapeLight::DISC_TYPE,
+                       LightscapeLight::TARGET_SPHERE_TYPE, LightscapeLight::TARGET_CYLINDER_TYPE};
   std::vector<INode*> nodes;
   for (int type : types) {
     nodes.push_back(AddPhotometric(L"Odd", type));
@@ -280,8 +279,8 @@ TEST_F(LightExporterTest, AreaSphereAndCylinderLightsBecomeMeshes) {
     rings.push_back(Point3(static_cast<float>(i % 4), 0.0f, i < 4 ? 0.0f : 1.0f));
   }
   tube->SetShapePoints(rings);
-  const scenetext::Document doc = Export({AddLight(L"Area", std::move(area)), AddLight(L"Ball", std::move(sphere)),
-                                          AddLight(L"Tube", std::move(tube))});
+  const scenetext::Document doc = Export(
+      {AddLight(L"Area", std::move(area)), AddLight(L"Ball", std::move(sphere)), AddLight(L"Tube", std::move(tube))});
   EXPECT_EQ(doc.get(Kind::Material, "Area0").find(Kind::Shader)->type, "qel_mesh_light");
   EXPECT_EQ(doc.get(Kind::Material, "Ball1").find(Kind::Shader)->type, "qel_mesh_light");
   EXPECT_EQ(doc.get(Kind::Object, "Tube").find(Kind::Geometry)->parameter("triangles").array().flat_numbers().size(),
@@ -340,8 +339,8 @@ TEST_F(LightExporterTest, WithinOneSkyLightTheLastBitmapBlockWins) {
   sky->AddMapBlock(hostrt::KeepTexmap(std::make_unique<hostrt::BitmapTexture>(Wide(first))));
   sky->AddMapBlock(hostrt::KeepTexmap(std::make_unique<hostrt::BitmapTexture>(Wide(second))));
   // Neither a procedural map nor an empty block nor a sub that is no block replaces the path.
-  sky->AddMapBlock(hostrt::KeepTexmap(
-      hostrt::ProceduralMap::Checker(L"Checker", Color(0.0f, 0.0f, 0.0f), Color(1.0f, 1.0f, 1.0f))));
+  sky->AddMapBlock(
+      hostrt::KeepTexmap(hostrt::ProceduralMap::Checker(L"Checker", Color(0.0f, 0.0f, 0.0f), Color(1.0f, 1.0f, 1.0f))));
   sky->AddMapBlock(nullptr);
   sky->AddOtherSub();
   Export({AddLight(L"Sky", std::move(sky))});

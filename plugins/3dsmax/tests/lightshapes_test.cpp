@@ -1,9 +1,9 @@
 // Emissive meshes of photometric lights with an extent: shape polygons, cylinders and spheres.
 
 // Project
-#include "lightexporter.h"
-#include "lightcolor.h"
 #include "lightshapes.h"
+#include "lightcolor.h"
+#include "lightexporter.h"
 #include "plugin_fixture.h"
 #include "scene_capture.h"
 #include "triangleobject.h"
@@ -110,14 +110,12 @@ class LightShapesHostTest : public PluginFixture {
   std::unique_ptr<LightExporter> exporter;
 };
 
-const scenetext::Node& MeshLightShader(const scenetext::Document& doc) {
-  return doc.get(Kind::Material, "Panel7");
-}
+const scenetext::Node& MeshLightShader(const scenetext::Document& doc) { return doc.get(Kind::Material, "Panel7"); }
 
 TEST_F(LightShapesHostTest, DiffuseShapeLightOfFourPointsCarriesFourTimesItsLumen) {
   auto light = hostrt::MakePhotometricLight(LightscapeLight::AREA_TYPE);
-  light->SetShapePoints({Point3(0.0f, 0.0f, 0.0f), Point3(1.0f, 0.0f, 0.0f), Point3(1.0f, 1.0f, 0.0f),
-                         Point3(0.0f, 1.0f, 0.0f)});
+  light->SetShapePoints(
+      {Point3(0.0f, 0.0f, 0.0f), Point3(1.0f, 0.0f, 0.0f), Point3(1.0f, 1.0f, 0.0f), Point3(0.0f, 1.0f, 0.0f)});
   light->SetDistribution(LightscapeLight::DIFFUSE_DIST);
   light->SetFlux(1000.0f);
   light->SetKelvin(6500.0f);

@@ -60,7 +60,8 @@ MeshDescription Faces(const std::vector<int>& ids) {
 
 // A 2 by 2 PNG at path, baked from a gradient map, for bitmap textures to load.
 void WriteGradientImage(const std::string& path) {
-  auto* gradient = hostrt::KeepTexmap(hostrt::ProceduralMap::Gradient(L"G", Color(1, 1, 1), Color(0, 0, 0), Color(0, 0, 0)));
+  auto* gradient =
+      hostrt::KeepTexmap(hostrt::ProceduralMap::Gradient(L"G", Color(1, 1, 1), Color(0, 0, 0), Color(0, 0, 0)));
   BitmapInfo info(Wide(path).c_str());
   info.SetWidth(2);
   info.SetHeight(2);
@@ -254,7 +255,9 @@ TEST_F(MaterialTableTest, BakedPathsOutsideAsciiNameTheFileBaked) {
   const Case cases[] = {
       {"a letter of Latin-1", L"Holz\u00e4", "Holz\xC3\xA4_diffuse.png"},
       // U+012F has the low byte of a slash.
-      {"a letter whose low byte is a separator", L"..\u012F..\u012Fescape", "..\xC4\xAF..\xC4\xAF" "escape_diffuse.png"},
+      {"a letter whose low byte is a separator", L"..\u012F..\u012Fescape",
+       "..\xC4\xAF..\xC4\xAF"
+       "escape_diffuse.png"},
       {"a letter beyond the basic plane", L"Stern\U0001F31F", "Stern\xF0\x9F\x8C\x9F_diffuse.png"},
   };
   for (const Case& c : cases) {
@@ -458,7 +461,8 @@ TEST_F(MaterialTableTest, MaterialsReadThroughFixedBlocks) {
   EXPECT_DOUBLE_EQ(named5.bumpHeight, 0.5);  // parameter 5 times 0.05
 
   // Without their blocks both keep the default colours and read nothing.
-  auto* bare = hostrt::KeepMaterial(std::make_unique<hostrt::ParamBlockMaterial>(L"Bare", Class_ID(0x37BF3F2F, 0x7034695C)));
+  auto* bare =
+      hostrt::KeepMaterial(std::make_unique<hostrt::ParamBlockMaterial>(L"Bare", Class_ID(0x37BF3F2F, 0x7034695C)));
   const auto bareTable = Table(Faces({0}), bare);
   EXPECT_FLOAT_EQ(bareTable->Record(0)->material->diffuse_color().r, 0.75f);
 }

@@ -224,9 +224,8 @@ TEST(ComputeVertexNormalsTest, DegenerateCornersAndExplicitNormals) {
   // A third face whose first two corners coincide: its corners get weight 0.
   d.vertices.push_back(Point3(0.0f, 0.0f, 0.0f));
   d.faces.push_back({{0, 4, 1}, 1, 0});
-  d.specifiedNormals = MeshDescription::SpecifiedNormals{{Point3(1.0f, 0.0f, 0.0f), Point3(0.0f, 1.0f, 0.0f)},
-                                                          {true, false},
-                                                          {{0, -1, -1}, {1, -1, -1}, {-1, -1, -1}}};
+  d.specifiedNormals = MeshDescription::SpecifiedNormals{
+      {Point3(1.0f, 0.0f, 0.0f), Point3(0.0f, 1.0f, 0.0f)}, {true, false}, {{0, -1, -1}, {1, -1, -1}, {-1, -1, -1}}};
   hostrt::BuildMesh(d, mesh);
   EXPECT_EQ(CornerAngle(mesh, 2, 0), 0.0f);
   EXPECT_EQ(CornerAngle(mesh, 2, 1), 0.0f);
@@ -314,8 +313,8 @@ TEST(ComputeVertexNormalsTest, EqualsTheSumsOfCornerAnglesBitForBit) {
   MeshNormalSpec* specified = mesh.GetSpecifiedNormals();
   for (int f = 0; f < mesh.getNumFaces(); ++f) {
     const Face& face = mesh.faces[f];
-    const Point3 fn = CrossProd(mesh.verts[face.v[1]] - mesh.verts[face.v[0]],
-                                mesh.verts[face.v[2]] - mesh.verts[face.v[1]]);
+    const Point3 fn =
+        CrossProd(mesh.verts[face.v[1]] - mesh.verts[face.v[0]], mesh.verts[face.v[2]] - mesh.verts[face.v[1]]);
     for (int c = 0; c < 3; ++c) {
       const int id = specified->GetNormalIndex(f, c);
       if (id >= 0 && specified->GetNormalExplicit(id)) {
@@ -534,9 +533,9 @@ TEST(WeldSlotTest, IndicesOutsideTheMeshAreSkipped) {
              {{0, 1, 2}, {0, 2, 3}, {0, 1, 2}}}};
   Mesh mesh;
   hostrt::BuildMesh(d, mesh);
-  mesh.faces[2].v[2] = 99;             // a vertex outside the mesh: the face is left out
-  mesh.mapFaces(1)[0].t[1] = 50;       // a map vertex outside the channel: read as the origin
-  mesh.setNumMapFaces(1, 1, TRUE);     // faces beyond the channel's map faces: read as the origin
+  mesh.faces[2].v[2] = 99;          // a vertex outside the mesh: the face is left out
+  mesh.mapFaces(1)[0].t[1] = 50;    // a map vertex outside the channel: read as the origin
+  mesh.setNumMapFaces(1, 1, TRUE);  // faces beyond the channel's map faces: read as the origin
   VertexNormalPool pool;
   std::vector<VertexNormalSet> normals;
   ComputeVertexNormals(mesh, pool, normals);
@@ -615,7 +614,8 @@ TEST_F(MeshExportTest, FacesWithoutSmoothingGroupsAreFaceted) {
     d.vertices.assign(std::begin(fan), std::end(fan));
     for (int f = 0; f < 3; ++f) d.faces.push_back({{0, f + 1, f + 2}, c.smooth[f], 0});
     if (c.explicitCorner) {
-      d.specifiedNormals = MeshDescription::SpecifiedNormals{{given}, {true}, {{-1, -1, -1}, {-1, -1, -1}, {0, -1, -1}}};
+      d.specifiedNormals =
+          MeshDescription::SpecifiedNormals{{given}, {true}, {{-1, -1, -1}, {-1, -1, -1}, {0, -1, -1}}};
     }
     ASSERT_TRUE(Export(Add(L"Fan", hostrt::MakeEditableMesh(d)))) << c.name;
     ASSERT_EQ(objects.size(), 1u) << c.name;
@@ -689,8 +689,8 @@ TEST_F(MeshExportTest, MaterialIdsWrapIntoTheSlots) {
   INode* node = Add(L"Two", hostrt::MakeEditableMesh(d));
   auto* red = hostrt::KeepMaterial(std::make_unique<hostrt::StandardMaterial>(L"Red"));
   auto* blue = hostrt::KeepMaterial(std::make_unique<hostrt::StandardMaterial>(L"Blue"));
-  hostrt::SetNodeMaterial(node, hostrt::KeepMaterial(std::make_unique<hostrt::MultiMaterial>(
-                                    L"Multi", std::vector<Mtl*>{red, blue})));
+  hostrt::SetNodeMaterial(
+      node, hostrt::KeepMaterial(std::make_unique<hostrt::MultiMaterial>(L"Multi", std::vector<Mtl*>{red, blue})));
   ASSERT_TRUE(Export(node));
   ASSERT_EQ(objects.size(), 2u);
   EXPECT_EQ(objects[0]->name, "Two");
@@ -739,8 +739,8 @@ TEST_F(MeshExportTest, OneExporterConvertsMeshAfterMeshAsFreshOnesDo) {
   auto* red = hostrt::KeepMaterial(std::make_unique<hostrt::StandardMaterial>(L"Red"));
   red->SetMap(ID_DI, hostrt::KeepTexmap(std::make_unique<hostrt::BitmapTexture>(L"/no/such/image.png", 1)));
   auto* blue = hostrt::KeepMaterial(std::make_unique<hostrt::StandardMaterial>(L"Blue"));
-  auto* multi = hostrt::KeepMaterial(
-      std::make_unique<hostrt::MultiMaterial>(L"Multi", std::vector<Mtl*>{red, blue, red}));
+  auto* multi =
+      hostrt::KeepMaterial(std::make_unique<hostrt::MultiMaterial>(L"Multi", std::vector<Mtl*>{red, blue, red}));
   const std::vector<INode*> nodes = {Add(L"Big", hostrt::MakeEditableMesh(Wave(24))),
                                      Add(L"Box", hostrt::MakeEditableMesh(Cube([](int s) { return DWORD(1) << s; }))),
                                      Add(L"Quad", hostrt::MakeConvertibleGeometry(Square())),

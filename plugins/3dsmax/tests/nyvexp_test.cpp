@@ -10,10 +10,10 @@
 
 // Host SDK
 #include <GetCOREInterface.h>
-#include <inode.h>
 #include <ISceneEventManager.h>
 #include <iMenuMan.h>
 #include <iMenus.h>
+#include <inode.h>
 #include <maxapi.h>
 #include <notify.h>
 
@@ -53,8 +53,7 @@ class NYVExpTest : public PluginFixture {
     // No renderer can be reached: live transfers end in their message box.
     WriteFile(folder.file("empty.reg"), "Windows Registry Editor Version 5.00\r\n");
     user = std::make_unique<qeltest::ScopedEnvironment>("TARSEL_REGISTRY_HKCU", folder.file("empty.reg"));
-    machine =
-        std::make_unique<qeltest::ScopedEnvironment>("TARSEL_REGISTRY_HKLM", folder.file("empty.reg"));
+    machine = std::make_unique<qeltest::ScopedEnvironment>("TARSEL_REGISTRY_HKLM", folder.file("empty.reg"));
     hostrt::RegisterPluginClass(GetNYVExpDesc());
     PrepareHost();
     plugin.reset(static_cast<NYVExp*>(hostrt::CreatePluginObject(GetNYVExpDesc())));
@@ -81,8 +80,9 @@ class NYVExpTest : public PluginFixture {
 TEST_F(NYVExpTest, TheMenuFollowsTheMenuNotifications) {
   const std::wstring items = L"  Render\n  Update\n  Export\n  Export Animation \n  Settings\n";
   // One item on the bar holds the menu, its five actions in the table's order.
-  EXPECT_EQ(hostrt::MenuBarText(), L"Main Menu Bar\n  Orbenza >\n    Render\n    Update\n    Export\n"
-                                   L"    Export Animation \n    Settings\n");
+  EXPECT_EQ(hostrt::MenuBarText(),
+            L"Main Menu Bar\n  Orbenza >\n    Render\n    Update\n    Export\n"
+            L"    Export Animation \n    Settings\n");
   EXPECT_EQ(hostrt::MenuTextByTitle(kMenuText), L"Orbenza\n" + items);
   EXPECT_EQ(hostrt::MenuBarUpdateCount(), 1);
 

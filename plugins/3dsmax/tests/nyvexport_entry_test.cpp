@@ -44,9 +44,14 @@ TEST_F(EntryTest, GetStringGivesTheTableTextsInOneBuffer) {
     const wchar_t* text;
   };
   const Case cases[] = {
-      {1, L"NYVExp"},   {2, L"Normal"},  {9, L"Orbenza NYV File Exporter for 3D Studio Max"},
-      {10, L"Update"},  {12, L"Export"}, {15, L"Settings"},
-      {102, L"Render"}, {103, L"Export Animation "},
+      {1, L"NYVExp"},
+      {2, L"Normal"},
+      {9, L"Orbenza NYV File Exporter for 3D Studio Max"},
+      {10, L"Update"},
+      {12, L"Export"},
+      {15, L"Settings"},
+      {102, L"Render"},
+      {103, L"Export Animation "},
       {105, L"Orbenza"},
   };
   for (const Case& c : cases) {

@@ -17,19 +17,24 @@
 
 // Standard library
 #include <algorithm>
-#include <filesystem>
 #include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace {
 
-const char* const kAllDefaults[] = {
-    "Curves.HairAndFur=1",         "Curves.GeneralCurves=0",       "Lights.PhotometricLights=1",
-    "Lights.SkyLights=1",          "Animation.Bones=1",            "Animation.TransformAnimations=1",
-    "Animation.CameraAnimations=1", "Animation.Deformable=1",      "General.cameras=1",
-    "General.Layers=0"};
+const char* const kAllDefaults[] = {"Curves.HairAndFur=1",
+                                    "Curves.GeneralCurves=0",
+                                    "Lights.PhotometricLights=1",
+                                    "Lights.SkyLights=1",
+                                    "Animation.Bones=1",
+                                    "Animation.TransformAnimations=1",
+                                    "Animation.CameraAnimations=1",
+                                    "Animation.Deformable=1",
+                                    "General.cameras=1",
+                                    "General.Layers=0"};
 
 class OptionsTest : public PluginFixture {
  protected:
@@ -209,13 +214,10 @@ TEST_F(OptionsTest, EveryCheckBoxShowsAndSetsItsSwitch) {
       qelui::QueueCheck(box.id, state);
       qelui::QueuePress(IDOK);
       const std::vector<qelui::ControlState> shown = Play(options, true);
-      EXPECT_EQ(Control(shown, box.id).check, static_cast<UINT>(state ? BST_UNCHECKED : BST_CHECKED))
-          << box.key;
+      EXPECT_EQ(Control(shown, box.id).check, static_cast<UINT>(state ? BST_UNCHECKED : BST_CHECKED)) << box.key;
       EXPECT_EQ(options.*box.value, state) << box.key;
       const std::vector<std::string> ini = ParsedIni();
-      EXPECT_NE(std::find(ini.begin(), ini.end(), std::string(box.key) + (state ? "=1" : "=0")),
-                ini.end())
-          << box.key;
+      EXPECT_NE(std::find(ini.begin(), ini.end(), std::string(box.key) + (state ? "=1" : "=0")), ini.end()) << box.key;
       EXPECT_TRUE(options.skyLights);
     }
   }

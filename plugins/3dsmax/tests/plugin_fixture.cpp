@@ -16,9 +16,9 @@
 #include <qelplatformui_user.h>
 
 // Standard library
+#include <sys/stat.h>
 #include <fstream>
 #include <sstream>
-#include <sys/stat.h>
 
 void PluginFixture::SetUp() {
   hostrt::ResetHost();
@@ -99,9 +99,7 @@ std::string ReadFile(const std::string& path) {
   return bytes.str();
 }
 
-void WriteFile(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
+void WriteFile(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 bool FileExists(const std::string& path) {
   struct stat status;

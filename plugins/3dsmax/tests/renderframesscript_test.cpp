@@ -81,9 +81,7 @@ std::string ReadFile(const std::string& path) {
   return text.str();
 }
 
-void WriteFile(const std::string& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
+void WriteFile(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -101,17 +99,16 @@ class RenderFramesScriptTest : public ::testing::Test {
     const std::string scriptName = folder.file("script.txt");
     WriteFile(driver, kDriver);
     WriteFile(scriptName, base + ".py");
-    const std::string command = std::string("\"") + QEL_PYTHON + "\" \"" + driver + "\" \"" +
-                                scriptName + "\" \"" + out + "\" > /dev/null";
+    const std::string command =
+        std::string("\"") + QEL_PYTHON + "\" \"" + driver + "\" \"" + scriptName + "\" \"" + out + "\" > /dev/null";
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
     return Lines(ReadFile(out));
   }
 
   // What the driver records for frames 0 .. lastFrame of base when every frame file exists.
   static std::vector<std::string> Expected(const std::string& base, int lastFrame) {
-    std::vector<std::string> calls = {
-        "dialog Render 3ds max frames||oext,width,height,max_samples,max_time,cam", "queue True",
-        "samples 8"};
+    std::vector<std::string> calls = {"dialog Render 3ds max frames||oext,width,height,max_samples,max_time,cam",
+                                      "queue True", "samples 8"};
     for (int i = 0; i <= lastFrame; ++i) {
       char four[16];
       char five[16];
@@ -155,12 +152,13 @@ TEST_F(RenderFramesScriptTest, FileNamesImportExactlyTheFilesThatExist) {
       {"line feed", "two\nlines"},
       {"carriage return and tab", "cr\rtab\t"},
       {"blanks", "  lots of  blanks "},
-      {"non-ASCII letters", "\xC3\xA9t\xC3\xA9 \xC5\x81\xC3\xB3" "d\xC5\xBA \xE6\x9D\xB1 \xF0\x9F\x8E\xA5"},
+      {"non-ASCII letters",
+       "\xC3\xA9t\xC3\xA9 \xC5\x81\xC3\xB3"
+       "d\xC5\xBA \xE6\x9D\xB1 \xF0\x9F\x8E\xA5"},
       {"Python escapes spelled out", "\\n{}%s'"},
   };
   for (const Case& c : cases) {
-    const std::string base = folder.make_dir(std::string("case") + std::to_string(&c - cases)) +
-                             "/" + c.name;
+    const std::string base = folder.make_dir(std::string("case") + std::to_string(&c - cases)) + "/" + c.name;
     MakeFrames(base, 1);
     WriteRenderFramesScript(base, 1);
     EXPECT_EQ(Run(base), Expected(base, 1)) << c.label;

@@ -31,8 +31,8 @@
 
 // Standard library
 #include <cstdio>
-#include <set>
 #include <filesystem>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <variant>
@@ -98,8 +98,7 @@ std::string Setting(const scenetext::Parameter& parameter) {
 // A triangle mesh of one square.
 hostrt::MeshDescription Square() {
   hostrt::MeshDescription d;
-  d.vertices = {Point3(0.0f, 0.0f, 0.0f), Point3(1.0f, 0.0f, 0.0f), Point3(1.0f, 1.0f, 0.0f),
-                Point3(0.0f, 1.0f, 0.0f)};
+  d.vertices = {Point3(0.0f, 0.0f, 0.0f), Point3(1.0f, 0.0f, 0.0f), Point3(1.0f, 1.0f, 0.0f), Point3(0.0f, 1.0f, 0.0f)};
   d.faces = {{{0, 1, 2}, 1, 0}, {{0, 2, 3}, 1, 0}};
   return d;
 }
@@ -179,11 +178,10 @@ TEST_F(SceneExporterTest, ARootWithoutChildrenIsOneStepOfAHundredPercent) {
   const Node& load = scene.root.get(Kind::Load, "qelrtopt.so");
   std::vector<std::string> settings;
   for (const scenetext::Parameter& parameter : load.parameters) settings.push_back(Setting(parameter));
-  EXPECT_EQ(settings, (std::vector<std::string>{
-                          "import_mode=on", "import_merge_groups=off", "import_merge_objects=on",
-                          "import_up_vector=2", "meter_scale=100", "import_keep_original=on",
-                          "import_center_geometry=off", "import_snap_to_ground=off",
-                          "import_adjust_camera=on", "import_adjust_environment=on", "ext=off"}));
+  EXPECT_EQ(settings, (std::vector<std::string>{"import_mode=on", "import_merge_groups=off", "import_merge_objects=on",
+                                                "import_up_vector=2", "meter_scale=100", "import_keep_original=on",
+                                                "import_center_geometry=off", "import_snap_to_ground=off",
+                                                "import_adjust_camera=on", "import_adjust_environment=on", "ext=off"}));
   EXPECT_EQ(load.parameter("import_up_vector").integer(), 2);
 }
 
@@ -264,8 +262,7 @@ TEST_F(SceneExporterTest, TheVertexAnimationRoadNeedsAllFourConditions) {
       hostrt::SetSceneTime(480);
       std::vector<TimeValue> conversions;
       INode* node = hostrt::CreateNode(L"Wave");
-      hostrt::SetNodeObject(node, std::make_unique<RecordingGeometry>(c.id, c.deformable, c.validity,
-                                                                      conversions));
+      hostrt::SetNodeObject(node, std::make_unique<RecordingGeometry>(c.id, c.deformable, c.validity, conversions));
       options->deformable = c.deformableSwitch;
       SceneCapture capture;
       std::unique_ptr<SceneExporter> exporter = MakeExporter();
@@ -282,8 +279,7 @@ TEST_F(SceneExporterTest, TheVertexAnimationRoadNeedsAllFourConditions) {
 TEST_F(SceneExporterTest, MeterScaleFollowsTheUnits) {
   hostrt::SetSceneUnits(UNITS_MILES, 1.0f);
   const scenetext::Document scene = ExportFile(folder.file("miles.nyv"));
-  EXPECT_NEAR(scene.root.get(Kind::Load, "qelrtopt.so").parameter("meter_scale").number(),
-              0.000621371, 1e-9);
+  EXPECT_NEAR(scene.root.get(Kind::Load, "qelrtopt.so").parameter("meter_scale").number(), 0.000621371, 1e-9);
 }
 
 TEST_F(SceneExporterTest, TheHierarchyWalkNestsChildrenAndKeepsHiddenNodesTransforms) {
@@ -327,8 +323,7 @@ TEST_F(SceneExporterTest, TheLayerWalkIsFlatWithFlagsPerGroup) {
     EXPECT_EQ(Flags(*group), std::vector<std::int64_t>{1}) << group->name;
     // Nodes stand alone: no group inside, and a hidden node writes not even its transform.
     EXPECT_TRUE(group->children_of(Kind::Group).empty()) << group->name;
-    EXPECT_EQ(group->children_of(Kind::Transform).size(), group->name == "Hidden" ? 0u : 1u)
-        << group->name;
+    EXPECT_EQ(group->children_of(Kind::Transform).size(), group->name == "Hidden" ? 0u : 1u) << group->name;
   }
 }
 
@@ -356,8 +351,7 @@ TEST_F(SceneExporterTest, ScenesOfTheLiveRoadsCarryTheirFlagsAndAdjustments) {
     exporter->sink.reset();
     const scenetext::Document scene = ReadScene(path);
     EXPECT_EQ(Flags(ObjectGroup(scene)), std::vector<std::int64_t>{c.written}) << c.label;
-    EXPECT_FALSE(scene.root.get(Kind::Load, "qelrtopt.so").parameter("import_adjust_camera").on())
-        << c.label;
+    EXPECT_FALSE(scene.root.get(Kind::Load, "qelrtopt.so").parameter("import_adjust_camera").on()) << c.label;
   }
 }
 
@@ -465,10 +459,8 @@ TEST_F(SceneExporterTest, FileSinkFailuresReachTheUserAndEndTheActionCleanly) {
       {"folder is a file", folder.file("plain") + "/scene.nyv", false,
        Wide("could not open file: \"" + folder.file("plain") + "/scene.nyv\": Not a directory")},
       {"frames below a file: the script cannot be written", folder.file("plain") + "/take.nyv", true,
-       Wide("could not write the render script: \"" + folder.file("plain") +
-            "/take.py\": Not a directory")},
-      {"full device", "/dev/full", false,
-       L"could not close file: \"/dev/full\": No space left on device"},
+       Wide("could not write the render script: \"" + folder.file("plain") + "/take.py\": Not a directory")},
+      {"full device", "/dev/full", false, L"could not close file: \"/dev/full\": No space left on device"},
   };
   for (const Case& c : cases) {
     PluginFixture::SetUp();

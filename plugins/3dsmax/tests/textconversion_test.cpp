@@ -55,7 +55,9 @@ TEST(ToUtf8, WritesUtf8AndFallsBackToTheLowByteOfEachCharacter) {
   EXPECT_EQ(ToUtf8(L"Box\u00e9\U0001F3A8"), "Box\xC3\xA9\xF0\x9F\x8E\xA8");
   EXPECT_EQ(ToUtf8(L""), "");
   // A lone surrogate has no UTF-8 form.
-  EXPECT_EQ(ToUtf8(std::wstring(L"a") + static_cast<wchar_t>(0xD800) + L"b"), std::string("a\x00" "b", 3));
+  EXPECT_EQ(ToUtf8(std::wstring(L"a") + static_cast<wchar_t>(0xD800) + L"b"), std::string("a\x00"
+                                                                                          "b",
+                                                                                          3));
 }
 
 }  // namespace

@@ -164,10 +164,8 @@ void TestRegistry::write(const std::vector<Installation>& installations) {
     out << "\"BinName\"=\"" << escape_reg(installation.bin_name) << "\"\r\n";
     out << "\"BinFolder\"=\"" << escape_reg(installation.bin_folder) << "\"\r\n";
     out << "\"ResourceFolder\"=\"" << escape_reg(installation.resource_folder) << "\"\r\n";
-    if (installation.first_port)
-      out << "\"LiveLinkPort\"=" << dword(*installation.first_port) << "\r\n";
-    if (installation.last_port)
-      out << "\"LiveLinkMaxPort\"=" << dword(*installation.last_port) << "\r\n";
+    if (installation.first_port) out << "\"LiveLinkPort\"=" << dword(*installation.first_port) << "\r\n";
+    if (installation.last_port) out << "\"LiveLinkMaxPort\"=" << dword(*installation.last_port) << "\r\n";
     out << "\r\n";
   }
   seed_.write(qeltest::RegistryHive::user, out.str());
@@ -235,8 +233,7 @@ std::vector<ReceivedScene> received_scenes(const std::string& dir) {
     if (std::sscanf(name.c_str(), "scene-%d-%d.%15s", &pid, &scene.number, suffix) != 3) continue;
     scene.pid = pid;
     if (std::string(suffix) != "result") continue;
-    const std::string base =
-        dir + "/scene-" + std::to_string(scene.pid) + "-" + std::to_string(scene.number);
+    const std::string base = dir + "/scene-" + std::to_string(scene.pid) + "-" + std::to_string(scene.number);
     scene.result = read_file(base + ".result");
     if (!scene.result.empty() && scene.result.back() == '\n') scene.result.pop_back();
     scene.bytes = read_file(base + ".nyv");
@@ -275,8 +272,7 @@ void await_announcement(const std::string& dir, pid_t pid, int& port, Ended ende
 void kill_announced(const std::string& dir) {
   for (const Announced& standin : announced_standins(dir)) {
     // A stand-in that has ended is left alone: its id may belong to someone else by now.
-    const HANDLE process =
-        OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, static_cast<DWORD>(standin.pid));
+    const HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, static_cast<DWORD>(standin.pid));
     if (process == nullptr) continue;
     if (WaitForSingleObject(process, 0) == WAIT_TIMEOUT) {
       TerminateProcess(process, 9);

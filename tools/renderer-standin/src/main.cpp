@@ -42,10 +42,8 @@ int main(int argc, char** argv) {
   }
   int first = config->first_port;
   int last = config->last_port;
-  if (first == 0 && RendererInstallation::instance().live_link_ports(first, last, config->major,
-                                                                     config->major) != 0) {
-    std::fprintf(stderr, "renderer-standin: no live-link ports registered for major %d\n",
-                 config->major);
+  if (first == 0 && RendererInstallation::instance().live_link_ports(first, last, config->major, config->major) != 0) {
+    std::fprintf(stderr, "renderer-standin: no live-link ports registered for major %d\n", config->major);
     return 2;
   }
   standin::StandinScene scene(*config);

@@ -30,8 +30,7 @@ bool to_ports(const std::string& text, Config& config) {
   const std::size_t dash = text.find('-');
   if (dash == std::string::npos) return false;
   return to_int(text.substr(0, dash), 1, 65535, config.first_port) &&
-         to_int(text.substr(dash + 1), 1, 65535, config.last_port) &&
-         config.first_port <= config.last_port;
+         to_int(text.substr(dash + 1), 1, 65535, config.last_port) && config.first_port <= config.last_port;
 }
 
 // Comma-separated names; empty ones are left out.
@@ -64,8 +63,7 @@ const std::vector<Setting> kSettings = {
      [](Config& c, const std::string& v) { return to_int(v, 0, 1000000, c.major); }},
     {"--minor", "ORBENZA_STANDIN_MINOR", true,
      [](Config& c, const std::string& v) { return to_int(v, 0, 1000000, c.minor); }},
-    {"--ports", "ORBENZA_STANDIN_PORTS", true,
-     [](Config& c, const std::string& v) { return to_ports(v, c); }},
+    {"--ports", "ORBENZA_STANDIN_PORTS", true, [](Config& c, const std::string& v) { return to_ports(v, c); }},
     {"--scene-name", "ORBENZA_STANDIN_SCENE_NAME", true,
      [](Config& c, const std::string& v) {
        c.scene_name = v;

@@ -6,8 +6,7 @@
 
 namespace standin {
 
-StandinRecord::StandinRecord(std::string dir)
-    : dir_(std::move(dir)), pid_(std::to_string(::getpid())) {}
+StandinRecord::StandinRecord(std::string dir) : dir_(std::move(dir)), pid_(std::to_string(::getpid())) {}
 
 bool StandinRecord::write_whole(const std::string& name, const std::string& content) {
   const std::string path = dir_ + "/" + name;
@@ -24,8 +23,8 @@ bool StandinRecord::write_whole(const std::string& name, const std::string& cont
 }
 
 bool StandinRecord::keep_instance(int port, int major) {
-  return write_whole("instance-" + pid_, "pid=" + pid_ + " port=" + std::to_string(port) +
-                                             " major=" + std::to_string(major) + "\n");
+  return write_whole("instance-" + pid_,
+                     "pid=" + pid_ + " port=" + std::to_string(port) + " major=" + std::to_string(major) + "\n");
 }
 
 bool StandinRecord::keep_scene(const std::string& bytes, const std::string& result) {

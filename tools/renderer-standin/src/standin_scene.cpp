@@ -51,9 +51,8 @@ bool StandinScene::accept(const std::string& bytes, std::string& error) {
 
 std::string StandinScene::instance_xml(int port) const {
   const int reported = config_.report_port ? *config_.report_port : port;
-  std::string text = "<instance><version_major>" + std::to_string(config_.major) +
-                     "</version_major><version_minor>" + std::to_string(config_.minor) +
-                     "</version_minor><process_id>" + std::to_string(::getpid()) +
+  std::string text = "<instance><version_major>" + std::to_string(config_.major) + "</version_major><version_minor>" +
+                     std::to_string(config_.minor) + "</version_minor><process_id>" + std::to_string(::getpid()) +
                      "</process_id><livelink_port>" + std::to_string(reported) + "</livelink_port>";
   return config_.malformed_xml ? text + "</instance" : text + "</instance>";
 }
@@ -63,8 +62,8 @@ std::string StandinScene::scene_xml() const {
   if (!config_.scene_name.empty()) text += " name=\"" + escape_xml(config_.scene_name) + "\"";
   text += " modelset=\"" + escape_xml(config_.modelset) + "\"><objects>";
   for (const Object& object : objects_) {
-    text += "<object name=\"" + escape_xml(object.name) + "\"><source line=\"" +
-            std::to_string(object.line) + "\"/></object>";
+    text += "<object name=\"" + escape_xml(object.name) + "\"><source line=\"" + std::to_string(object.line) +
+            "\"/></object>";
   }
   if (config_.malformed_xml) return text + "</scene></objects>";
   return text + "</objects></scene>";

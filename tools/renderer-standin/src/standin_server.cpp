@@ -27,8 +27,7 @@ std::vector<std::string> words(const std::string& line) {
 bool retry_later() { return live::last_socket_error() != live::SocketError::other; }
 
 bool all_digits(const std::string& text) {
-  return !text.empty() &&
-         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 }  // namespace
@@ -51,8 +50,7 @@ int StandinServer::listen(int first, int last) {
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<std::uint16_t>(port));
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-        ::listen(socket, 64) == 0) {
+    if (::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && ::listen(socket, 64) == 0) {
       listener_ = socket;
       port_ = port;
       return port;
@@ -94,8 +92,8 @@ int StandinServer::run() {
       owners.push_back(it);
     }
     const auto timeout = std::chrono::ceil<std::chrono::milliseconds>(wake - now).count();
-    const int ready = live::poll_sockets(waiting.data(), waiting.size(),
-                                         static_cast<int>(std::max<long long>(timeout, 0)));
+    const int ready =
+        live::poll_sockets(waiting.data(), waiting.size(), static_cast<int>(std::max<long long>(timeout, 0)));
     if (ready < 0 && live::last_socket_error() != live::SocketError::interrupted) return 0;
     if (ready <= 0) continue;
     for (std::size_t i = 1; i < waiting.size(); ++i) {
@@ -159,8 +157,8 @@ bool StandinServer::handle_request(Connection& connection) {
     reply(connection, true, scene_.instance_xml(port_), After::close);
   } else if (command == "SCENE-XML" && request.size() == 2) {
     reply(connection, true, scene_.scene_xml(), After::close);
-  } else if (command == "LINK" && request.size() == 5 && all_digits(request[2]) &&
-             all_digits(request[3]) && all_digits(request[4])) {
+  } else if (command == "LINK" && request.size() == 5 && all_digits(request[2]) && all_digits(request[3]) &&
+             all_digits(request[4])) {
     record_.keep_link(request[2] + " " + request[3] + " " + request[4]);
     reply(connection, true, "", After::close);
   } else if (command == "SCENE" && request.size() == 4) {
@@ -173,8 +171,7 @@ bool StandinServer::handle_request(Connection& connection) {
   return true;
 }
 
-void StandinServer::reply(Connection& connection, bool ok, const std::string& payload,
-                          After after) {
+void StandinServer::reply(Connection& connection, bool ok, const std::string& payload, After after) {
   connection.out = live::reply_header(ok, static_cast<std::uint32_t>(payload.size())) + payload;
   connection.sent = 0;
   connection.send_at = Clock::now() + std::chrono::milliseconds(config_.reply_delay_ms);
@@ -215,8 +212,7 @@ bool StandinServer::read_scene(Connection& connection) {
   return take_scene_bytes(connection, buffer, static_cast<std::size_t>(n));
 }
 
-bool StandinServer::take_scene_bytes(Connection& connection, const unsigned char* data,
-                                     std::size_t size) {
+bool StandinServer::take_scene_bytes(Connection& connection, const unsigned char* data, std::size_t size) {
   while (size > 0) {
     if (connection.chunk_left == 0) {
       const std::size_t take = std::min(size, sizeof connection.header - connection.header_have);
@@ -233,9 +229,9 @@ bool StandinServer::take_scene_bytes(Connection& connection, const unsigned char
         if (refused) error = "scene " + std::to_string(scenes_) + " refused as configured";
         const bool accepted = !refused && scene_.accept(connection.scene, error);
         const std::string prefix = " id=" + connection.id + " mode=" + connection.mode;
-        record_.keep_scene(connection.scene, accepted ? "accepted" + prefix + " objects=" +
-                                                            std::to_string(scene_.object_count())
-                                                      : "rejected" + prefix + " " + error);
+        record_.keep_scene(connection.scene,
+                           accepted ? "accepted" + prefix + " objects=" + std::to_string(scene_.object_count())
+                                    : "rejected" + prefix + " " + error);
         const bool last = accepted && ++accepted_ == config_.exit_after_scenes;
         reply(connection, accepted, accepted ? "" : error, last ? After::exit : After::close);
         return true;
@@ -266,8 +262,7 @@ bool StandinServer::take_scene_bytes(Connection& connection, const unsigned char
 }
 
 void StandinServer::keep_incomplete(const Connection& connection) {
-  record_.keep_scene(connection.scene, "incomplete id=" + connection.id +
-                                           " mode=" + connection.mode +
+  record_.keep_scene(connection.scene, "incomplete id=" + connection.id + " mode=" + connection.mode +
                                            " bytes=" + std::to_string(connection.scene.size()));
 }
 

@@ -21,14 +21,13 @@ namespace Util {
 // each name terminated and the list ended by one more terminator. Returns the number of
 // characters copied without the terminator: nSize - 1 when a value was cut (nSize - 2 for a cut
 // list); 0 for a null buffer or nSize 0.
-UtilExport DWORD GetPrivateProfileStringW(LPCMSTR pSection, LPCMSTR pKeyName, LPCMSTR pDefault,
-                                          LPMSTR pReturnedString, DWORD nSize, LPCMSTR pFileName);
+UtilExport DWORD GetPrivateProfileStringW(LPCMSTR pSection, LPCMSTR pKeyName, LPCMSTR pDefault, LPMSTR pReturnedString,
+                                          DWORD nSize, LPCMSTR pFileName);
 
 // Sets pKeyName in pSection to pString, creating the file, section or key as needed and keeping
 // the rest of the file as it was; a null pString removes the key, a null pKeyName the section.
 // FALSE, with the old file untouched, when the file cannot be written or an argument is null.
-UtilExport BOOL WritePrivateProfileStringW(LPCMSTR pSection, LPCMSTR pKeyName, LPCMSTR pString,
-                                           LPCMSTR pFileName);
+UtilExport BOOL WritePrivateProfileStringW(LPCMSTR pSection, LPCMSTR pKeyName, LPCMSTR pString, LPCMSTR pFileName);
 
 }  // namespace Util
 }  // namespace MaxSDK

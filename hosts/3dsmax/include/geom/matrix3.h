@@ -1,8 +1,8 @@
 // Matrix3: 4 rows of 3 floats acting on row vectors; rows 0 to 2 are the axes, row 3 the translation.
 #pragma once
 
-#include "../coreexp.h"
 #include "../MaxHeap.h"
+#include "../coreexp.h"
 #include "point3.h"
 #include "point4.h"
 

@@ -98,11 +98,12 @@ std::optional<DialogStep> ParseDialogStep(const std::string& text) {
 }  // namespace
 
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& arguments, std::string& error) {
-  static const std::map<std::string, int> kAnswers = {
-      {"ok", 1}, {"cancel", 2}, {"abort", 3}, {"retry", 4}, {"ignore", 5}, {"yes", 6}, {"no", 7}};
-  static const std::map<std::string, EditStep::Kind> kTripleEdits = {
-      {"--move", EditStep::Kind::move}, {"--rotate", EditStep::Kind::rotate},
-      {"--scale", EditStep::Kind::scale}, {"--wire-color", EditStep::Kind::wireColor}};
+  static const std::map<std::string, int> kAnswers = {{"ok", 1},     {"cancel", 2}, {"abort", 3}, {"retry", 4},
+                                                      {"ignore", 5}, {"yes", 6},    {"no", 7}};
+  static const std::map<std::string, EditStep::Kind> kTripleEdits = {{"--move", EditStep::Kind::move},
+                                                                     {"--rotate", EditStep::Kind::rotate},
+                                                                     {"--scale", EditStep::Kind::scale},
+                                                                     {"--wire-color", EditStep::Kind::wireColor}};
   static const std::map<std::string, EditStep::Kind> kTextEdits = {
       {"--rename", EditStep::Kind::rename}, {"--layer", EditStep::Kind::layer}, {"--link", EditStep::Kind::link}};
   static const std::map<std::string, EditStep::Kind> kNodeEdits = {
@@ -178,7 +179,8 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& argu
       line.steps.push_back(CancelAfterStep{static_cast<int>(updates)});
     } else if (option == "--time") {
       long long ticks = 0;
-      if (!ParseInteger(value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max(), ticks)) {
+      if (!ParseInteger(value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max(),
+                        ticks)) {
         return bad("a time in ticks");
       }
       line.steps.push_back(TimeStep{static_cast<std::int32_t>(ticks)});
@@ -191,15 +193,15 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& argu
       }
       if (step.kind == EditStep::Kind::wireColor) {
         for (const float channel : step.values) {
-          if (channel < 0.0f || channel > 255.0f || channel != std::floor(channel)) return bad("NODE=R,G,B of 0 to 255");
+          if (channel < 0.0f || channel > 255.0f || channel != std::floor(channel))
+            return bad("NODE=R,G,B of 0 to 255");
         }
       }
       line.steps.push_back(step);
     } else if (kTextEdits.count(option) != 0) {
       EditStep step;
       step.kind = kTextEdits.at(option);
-      if (!SplitAssignment(value, step.node, step.text) ||
-          (step.kind != EditStep::Kind::link && step.text.empty())) {
+      if (!SplitAssignment(value, step.node, step.text) || (step.kind != EditStep::Kind::link && step.text.empty())) {
         return bad(step.kind == EditStep::Kind::link ? "NODE=PARENT" : "NODE=TEXT");
       }
       line.steps.push_back(step);

@@ -49,8 +49,8 @@ struct EditStep {
   std::string text;  // rename: the new name; layer: the layer; link: the new parent ("" the root)
 };
 
-using Step = std::variant<ActionStep, NotifyStep, SaveAnswerStep, DialogStep, MessageBoxAnswerStep,
-                          CancelAfterStep, TimeStep, EditStep, ListNodesStep>;
+using Step = std::variant<ActionStep, NotifyStep, SaveAnswerStep, DialogStep, MessageBoxAnswerStep, CancelAfterStep,
+                          TimeStep, EditStep, ListNodesStep>;
 
 struct CommandLine {
   bool help = false;

@@ -139,10 +139,18 @@ bool HostSession::RunStep(const Step& step, std::string& error) {
   }
   if (const auto* dialog = std::get_if<DialogStep>(&step)) {
     switch (dialog->kind) {
-      case DialogStep::Kind::check: qelui::QueueCheck(dialog->control, dialog->value != 0); break;
-      case DialogStep::Kind::trackBar: qelui::QueueTrackBar(dialog->control, dialog->value); break;
-      case DialogStep::Kind::ok: qelui::QueuePress(IDOK); break;
-      case DialogStep::Kind::cancel: qelui::QueuePress(IDCANCEL); break;
+      case DialogStep::Kind::check:
+        qelui::QueueCheck(dialog->control, dialog->value != 0);
+        break;
+      case DialogStep::Kind::trackBar:
+        qelui::QueueTrackBar(dialog->control, dialog->value);
+        break;
+      case DialogStep::Kind::ok:
+        qelui::QueuePress(IDOK);
+        break;
+      case DialogStep::Kind::cancel:
+        qelui::QueuePress(IDCANCEL);
+        break;
     }
     return true;
   }
@@ -184,7 +192,8 @@ bool HostSession::RunActionStep(const ActionStep& step, std::string& error) {
   } else {
     result = hostrt::RunActionByName(maxscene::WideText(step.name));
     // Menu texts may end in a blank ("Export Animation "): match the name without it too.
-    if (result.run == hostrt::ActionRun::NoSuchAction) result = hostrt::RunActionByName(maxscene::WideText(step.name + " "));
+    if (result.run == hostrt::ActionRun::NoSuchAction)
+      result = hostrt::RunActionByName(maxscene::WideText(step.name + " "));
   }
   view_.ShowSaveDialogs();
   if (view_.ErrorBoxes() != errorBoxes) failedActions_.push_back(label);

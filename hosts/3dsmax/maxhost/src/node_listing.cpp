@@ -13,7 +13,9 @@ namespace maxhost {
 
 namespace {
 
-std::string Narrow(const MCHAR* text) { return text == nullptr ? std::string() : std::string(WStr(text).ToCStr().data()); }
+std::string Narrow(const MCHAR* text) {
+  return text == nullptr ? std::string() : std::string(WStr(text).ToCStr().data());
+}
 
 std::string ObjectText(Object* object) {
   if (object == nullptr) return "no object";
@@ -30,8 +32,8 @@ std::string ObjectText(Object* object) {
 }
 
 void ListNode(INode* node, int depth, std::string& out) {
-  out += std::string(static_cast<std::size_t>(2 * (depth + 1)), ' ') + "\"" + Narrow(node->GetName()) + "\": " +
-         ObjectText(hostrt::NodeBaseObject(node));
+  out += std::string(static_cast<std::size_t>(2 * (depth + 1)), ' ') + "\"" + Narrow(node->GetName()) +
+         "\": " + ObjectText(hostrt::NodeBaseObject(node));
   const int modifiers = hostrt::NodeModifierCount(node);
   for (int i = 0; i < modifiers; ++i) {
     const hostrt::Modifier* modifier = hostrt::NodeModifier(node, i);

@@ -29,11 +29,16 @@ std::unique_ptr<PluginLibrary> PluginLibrary::Load(const std::string& path, std:
   }
   std::unique_ptr<PluginLibrary> library(new PluginLibrary(module));
   const char* missing = nullptr;
-  if (!Resolve(module, "LibDescription", library->libDescription_)) missing = "LibDescription";
-  else if (!Resolve(module, "LibNumberClasses", library->libNumberClasses_)) missing = "LibNumberClasses";
-  else if (!Resolve(module, "LibClassDesc", library->libClassDesc_)) missing = "LibClassDesc";
-  else if (!Resolve(module, "LibVersion", library->libVersion_)) missing = "LibVersion";
-  else if (!Resolve(module, "CanAutoDefer", library->canAutoDefer_)) missing = "CanAutoDefer";
+  if (!Resolve(module, "LibDescription", library->libDescription_))
+    missing = "LibDescription";
+  else if (!Resolve(module, "LibNumberClasses", library->libNumberClasses_))
+    missing = "LibNumberClasses";
+  else if (!Resolve(module, "LibClassDesc", library->libClassDesc_))
+    missing = "LibClassDesc";
+  else if (!Resolve(module, "LibVersion", library->libVersion_))
+    missing = "LibVersion";
+  else if (!Resolve(module, "CanAutoDefer", library->canAutoDefer_))
+    missing = "CanAutoDefer";
   if (missing != nullptr) {
     error = path + ": not a plug-in library: it does not export " + missing;
     return nullptr;
@@ -44,8 +49,8 @@ std::unique_ptr<PluginLibrary> PluginLibrary::Load(const std::string& path, std:
     // host's (the same symbol names): unloading it now would leave this host calling into
     // unmapped code. It stays loaded, and nothing more of it is called.
     library->KeepLoaded();
-    error = path + ": the library was built for " + DescribeLibVersion(library->version_) +
-            ", and this host is " + DescribeLibVersion(HostLibVersion()) + "; it is not loaded";
+    error = path + ": the library was built for " + DescribeLibVersion(library->version_) + ", and this host is " +
+            DescribeLibVersion(HostLibVersion()) + "; it is not loaded";
     return nullptr;
   }
   return library;

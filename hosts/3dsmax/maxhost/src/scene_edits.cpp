@@ -69,10 +69,18 @@ bool ApplyEdit(const EditStep& edit, std::string& error) {
       SetLocalTM(node, now, change * local, animated);
       break;
     }
-    case EditStep::Kind::hide: hostrt::SetNodeHidden(node, true); break;
-    case EditStep::Kind::unhide: hostrt::SetNodeHidden(node, false); break;
-    case EditStep::Kind::rename: hostrt::RenameNode(node, maxscene::WideText(edit.text)); break;
-    case EditStep::Kind::remove: hostrt::DeleteNode(node); break;
+    case EditStep::Kind::hide:
+      hostrt::SetNodeHidden(node, true);
+      break;
+    case EditStep::Kind::unhide:
+      hostrt::SetNodeHidden(node, false);
+      break;
+    case EditStep::Kind::rename:
+      hostrt::RenameNode(node, maxscene::WideText(edit.text));
+      break;
+    case EditStep::Kind::remove:
+      hostrt::DeleteNode(node);
+      break;
     case EditStep::Kind::wireColor:
       hostrt::SetNodeWireColor(node, static_cast<DWORD>(edit.values[0]) | (static_cast<DWORD>(edit.values[1]) << 8) |
                                          (static_cast<DWORD>(edit.values[2]) << 16));

@@ -31,26 +31,41 @@ std::string Narrow(const std::wstring& text) {
 
 const char* Buttons(UINT style) {
   switch (style & 0xF) {
-    case 0: return "OK";
-    case 1: return "OK Cancel";
-    case 2: return "Abort Retry Ignore";
-    case 3: return "Yes No Cancel";
-    case 4: return "Yes No";
-    case 5: return "Retry Cancel";
-    default: return "Cancel Try Continue";
+    case 0:
+      return "OK";
+    case 1:
+      return "OK Cancel";
+    case 2:
+      return "Abort Retry Ignore";
+    case 3:
+      return "Yes No Cancel";
+    case 4:
+      return "Yes No";
+    case 5:
+      return "Retry Cancel";
+    default:
+      return "Cancel Try Continue";
   }
 }
 
 const char* Answer(INT_PTR result) {
   switch (result) {
-    case 1: return "OK";
-    case 2: return "Cancel";
-    case 3: return "Abort";
-    case 4: return "Retry";
-    case 5: return "Ignore";
-    case 6: return "Yes";
-    case 7: return "No";
-    default: return "?";
+    case 1:
+      return "OK";
+    case 2:
+      return "Cancel";
+    case 3:
+      return "Abort";
+    case 4:
+      return "Retry";
+    case 5:
+      return "Ignore";
+    case 6:
+      return "Yes";
+    case 7:
+      return "No";
+    default:
+      return "?";
   }
 }
 
@@ -114,8 +129,8 @@ void TerminalView::OnUserInterface(const qelui::Event& event) {
         if (control.className == L"Button" && ((control.style & 0xF) == 2 || (control.style & 0xF) == 3)) {
           state = control.check == BST_CHECKED ? " [x]" : " [ ]";
         } else if (control.className == L"msctls_trackbar32") {
-          state = " position " + std::to_string(control.position) + " of " + std::to_string(control.rangeMin) +
-                  " to " + std::to_string(control.rangeMax);
+          state = " position " + std::to_string(control.position) + " of " + std::to_string(control.rangeMin) + " to " +
+                  std::to_string(control.rangeMax);
         }
         Line("  " + std::to_string(control.id) + " " + Narrow(control.className) + " " + Quoted(control.text) + state);
       }

@@ -16,10 +16,35 @@ std::optional<CommandLine> Parse(const std::vector<std::string>& arguments, std:
 
 TEST(MaxhostCommandLine, StepsKeepTheirOrder) {
   std::string error;
-  const auto line = Parse({"--plugin", "p.dle", "--scene", "s.json", "--save-as", "out.nyv", "--action", "Export",
-                           "--move", "Box001=1,2.5,-3", "--dialog", "check:1025=off", "--dialog", "trackbar:1029=100",
-                           "--dialog", "ok", "--action", "1037", "--save-cancel", "--action", "Export Animation",
-                           "--message-box", "ok", "--rename", "Box001=Crate", "--link", "Crate=", "--cancel-after", "3"},
+  const auto line = Parse({"--plugin",
+                           "p.dle",
+                           "--scene",
+                           "s.json",
+                           "--save-as",
+                           "out.nyv",
+                           "--action",
+                           "Export",
+                           "--move",
+                           "Box001=1,2.5,-3",
+                           "--dialog",
+                           "check:1025=off",
+                           "--dialog",
+                           "trackbar:1029=100",
+                           "--dialog",
+                           "ok",
+                           "--action",
+                           "1037",
+                           "--save-cancel",
+                           "--action",
+                           "Export Animation",
+                           "--message-box",
+                           "ok",
+                           "--rename",
+                           "Box001=Crate",
+                           "--link",
+                           "Crate=",
+                           "--cancel-after",
+                           "3"},
                           error);
   ASSERT_TRUE(line) << error;
   EXPECT_EQ(line->plugin, "p.dle");
@@ -46,7 +71,8 @@ TEST(MaxhostCommandLine, StepsKeepTheirOrder) {
 
 TEST(MaxhostCommandLine, ListNodesTakesNoValueAnywhere) {
   std::string error;
-  const auto line = Parse({"--list-nodes", "--plugin", "p.dle", "--list-nodes", "--action", "Export", "--list-nodes"}, error);
+  const auto line =
+      Parse({"--list-nodes", "--plugin", "p.dle", "--list-nodes", "--action", "Export", "--list-nodes"}, error);
   ASSERT_TRUE(line) << error;
   EXPECT_EQ(line->plugin, "p.dle");
   ASSERT_EQ(line->steps.size(), 4u);
@@ -68,13 +94,16 @@ TEST(MaxhostCommandLine, RefusesBadArgumentsNamingThem) {
       {"unknown option", {"--plugin", "p", "--frobnicate", "1"}, "unknown option --frobnicate (see --help)"},
       {"missing value", {"--plugin", "p", "--action"}, "option --action needs a value (see --help)"},
       {"bare word", {"--plugin", "p", "Export"}, "unexpected argument 'Export' (options start with --; see --help)"},
-      {"dialog step", {"--plugin", "p", "--dialog", "check:1025=maybe"},
+      {"dialog step",
+       {"--plugin", "p", "--dialog", "check:1025=maybe"},
        "option --dialog: 'check:1025=maybe' is not a dialog step (check:ID=on|off, trackbar:ID=POS, ok, cancel)"},
       {"move without node", {"--plugin", "p", "--move", "=1,2,3"}, "option --move: '=1,2,3' is not NODE=X,Y,Z"},
       {"move two values", {"--plugin", "p", "--move", "Box=1,2"}, "option --move: 'Box=1,2' is not NODE=X,Y,Z"},
-      {"wire colour", {"--plugin", "p", "--wire-color", "Box=1,2,300"},
+      {"wire colour",
+       {"--plugin", "p", "--wire-color", "Box=1,2,300"},
        "option --wire-color: 'Box=1,2,300' is not NODE=R,G,B of 0 to 255"},
-      {"answer", {"--plugin", "p", "--message-box", "maybe"},
+      {"answer",
+       {"--plugin", "p", "--message-box", "maybe"},
        "option --message-box: 'maybe' is not a message box answer (ok, cancel, abort, retry, ignore, yes, no)"},
       {"time", {"--plugin", "p", "--time", "1.5"}, "option --time: '1.5' is not a time in ticks"},
   };

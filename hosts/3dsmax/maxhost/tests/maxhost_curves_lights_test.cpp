@@ -143,10 +143,16 @@ TEST_F(MaxhostCurvesLightsTest, NodeListingShowsEveryNodeDepthFirstWithItsObject
   ASSERT_EQ(listings.size(), 1u) << run.out;
   const std::string& listing = listings[0];
   // Depth first: the box below the table, before the camera; the root at the top.
-  const std::vector<std::string> order = {"  \"Scene Root\": no object\n", "    \"Table\": \"Dummy\", super class 0x0050, class id (0x00876234, 0x00000000)\n",
-                                          "      \"Box001\": \"Editable Mesh\", super class 0x0010", "    \"Camera001\":",
-                                          "    \"Camera001.Target\":", "    \"Rug\": \"Editable Mesh\"",
-                                          "    \"Path001\":", "    \"Lamp001\":", "    \"Omni001\":"};
+  const std::vector<std::string> order = {
+      "  \"Scene Root\": no object\n",
+      "    \"Table\": \"Dummy\", super class 0x0050, class id (0x00876234, 0x00000000)\n",
+      "      \"Box001\": \"Editable Mesh\", super class 0x0010",
+      "    \"Camera001\":",
+      "    \"Camera001.Target\":",
+      "    \"Rug\": \"Editable Mesh\"",
+      "    \"Path001\":",
+      "    \"Lamp001\":",
+      "    \"Omni001\":"};
   std::size_t at = 0;
   for (const std::string& part : order) {
     const std::size_t found = listing.find(part, at);
@@ -175,10 +181,26 @@ TEST_F(MaxhostCurvesLightsTest, HairExportsAsCurvesAndLeavesTheSceneWithItsNodes
     bool curveMaterial;
   };
   const std::vector<Case> cases = {
-      {"example, different colours", kExample, "Rug", 3, 7, 2.0, 0.5, {200 / 255.0, 150 / 255.0, 100 / 255.0},
-       {250 / 255.0, 250 / 255.0, 250 / 255.0}, true},
-      {"equal colours", Scene("moss.json", kMossScene), "Moss", 3, 4, 1.0, 3.0, {100 / 255.0, 200 / 255.0, 50 / 255.0},
-       {100 / 255.0, 200 / 255.0, 50 / 255.0}, false},
+      {"example, different colours",
+       kExample,
+       "Rug",
+       3,
+       7,
+       2.0,
+       0.5,
+       {200 / 255.0, 150 / 255.0, 100 / 255.0},
+       {250 / 255.0, 250 / 255.0, 250 / 255.0},
+       true},
+      {"equal colours",
+       Scene("moss.json", kMossScene),
+       "Moss",
+       3,
+       4,
+       1.0,
+       3.0,
+       {100 / 255.0, 200 / 255.0, 50 / 255.0},
+       {100 / 255.0, 200 / 255.0, 50 / 255.0},
+       false},
   };
   for (const Case& row : cases) {
     SCOPED_TRACE(row.name);
@@ -224,8 +246,9 @@ TEST_F(MaxhostCurvesLightsTest, HairExportsAsCurvesAndLeavesTheSceneWithItsNodes
       grow(2 * p[s] - p[s + 3], 2 * p[s + 1] - p[s + 4], 2 * p[s + 2] - p[s + 5]);
       grow(2 * p[last] - p[last - 3], 2 * p[last + 1] - p[last - 2], 2 * p[last + 2] - p[last - 1]);
     }
-    const double diagonal = std::sqrt((high[0] - low[0]) * (high[0] - low[0]) + (high[1] - low[1]) * (high[1] - low[1]) +
-                                      (high[2] - low[2]) * (high[2] - low[2]));
+    const double diagonal =
+        std::sqrt((high[0] - low[0]) * (high[0] - low[0]) + (high[1] - low[1]) * (high[1] - low[1]) +
+                  (high[2] - low[2]) * (high[2] - low[2]));
     EXPECT_NEAR(curves->parameter("radius").number(), 0.0001 * diagonal, 1e-6);
 
     const scenetext::Node* object = CurveObject(document, row.node);
@@ -253,7 +276,8 @@ TEST_F(MaxhostCurvesLightsTest, HairExportsAsCurvesAndLeavesTheSceneWithItsNodes
 
 TEST_F(MaxhostCurvesLightsTest, ExportAnimationWritesTheHairIntoEveryFrameAndLeavesTheSceneWithItsNodes) {
   const std::string base = dir_.file("moss.nyv");
-  const HostRun run = HostKeepingTheNodes(Scene("moss.json", kMossScene), {"--save-as", base, "--action", "Export Animation"});
+  const HostRun run =
+      HostKeepingTheNodes(Scene("moss.json", kMossScene), {"--save-as", base, "--action", "Export Animation"});
   ASSERT_EQ(run.status, 0) << run.err;
   // 0 to 320 ticks at 160 a frame: three frames; the node moves 5 units a frame, and its hair
   // with it (the hair is made again at each frame's time).
@@ -267,7 +291,8 @@ TEST_F(MaxhostCurvesLightsTest, ExportAnimationWritesTheHairIntoEveryFrameAndLea
     const scenetext::Node* curves = CurveGeometry(document, "Moss");
     ASSERT_NE(curves, nullptr);
     EXPECT_EQ(Numbers(*curves, "nvertices"), (std::vector<double>{4, 4, 4}));
-    ExpectNear(Numbers(*curves, "pr"), {1, 5 / 3.0, 7 / 3.0, 3, 1, 5 / 3.0, 7 / 3.0, 3, 1, 5 / 3.0, 7 / 3.0, 3}, "radii");
+    ExpectNear(Numbers(*curves, "pr"), {1, 5 / 3.0, 7 / 3.0, 3, 1, 5 / 3.0, 7 / 3.0, 3, 1, 5 / 3.0, 7 / 3.0, 3},
+               "radii");
     const std::vector<double> p = Numbers(*curves, "p");
     ASSERT_FALSE(p.empty());
     EXPECT_NEAR(p[0], 5.0 * frame, 1e-5);
@@ -378,14 +403,16 @@ TEST_F(MaxhostCurvesLightsTest, EveryVersionWritesTheExampleCurvesAndLightsToThe
     const char* host;
     const char* plugin;
   };
-  const std::vector<Version> versions = {{2020, QEL_MAXHOST_2020, QEL_PLUGIN_2020}, {2021, QEL_MAXHOST_2021, QEL_PLUGIN_2021},
-                                         {2022, QEL_MAXHOST_2022, QEL_PLUGIN_2022}, {2023, QEL_MAXHOST_2023, QEL_PLUGIN_2023}};
+  const std::vector<Version> versions = {{2020, QEL_MAXHOST_2020, QEL_PLUGIN_2020},
+                                         {2021, QEL_MAXHOST_2021, QEL_PLUGIN_2021},
+                                         {2022, QEL_MAXHOST_2022, QEL_PLUGIN_2022},
+                                         {2023, QEL_MAXHOST_2023, QEL_PLUGIN_2023}};
   std::vector<std::string> outputs;
   for (const Version& version : versions) {
     const std::string file = dir_.file("all" + std::to_string(version.year) + ".nyv");
     const HostRun run = Host(version.host, version.plugin,
-                             {"--scene", kExample, "--dialog", "check:1028=on", "--dialog", "ok", "--action", "Settings",
-                              "--save-as", file, "--action", "Export"});
+                             {"--scene", kExample, "--dialog", "check:1028=on", "--dialog", "ok", "--action",
+                              "Settings", "--save-as", file, "--action", "Export"});
     ASSERT_EQ(run.status, 0) << version.year << ": " << run.err;
     outputs.push_back(livetest::read_file(file));
   }

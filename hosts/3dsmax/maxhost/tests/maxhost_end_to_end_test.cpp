@@ -84,8 +84,9 @@ TEST_F(MaxhostTest, EachLibraryLoadsInItsOwnHostWithItsVersionAndOneClass) {
     EXPECT_EQ(run.status, 0) << version.year << ": " << run.err;
     EXPECT_TRUE(Contains(run.out, std::string("LibVersion ") + version.constant + ", CanAutoDefer 1")) << run.out;
     EXPECT_TRUE(Contains(run.out, "\"Orbenza NYV File Exporter for 3D Studio Max\"")) << run.out;
-    EXPECT_TRUE(Contains(run.out, "classes: 1\n  class 0: \"NYVExp\", category \"Normal\", super class 0x10E0, "
-                                  "class id (0x066E4F53, 0x422547A2)"))
+    EXPECT_TRUE(Contains(run.out,
+                         "classes: 1\n  class 0: \"NYVExp\", category \"Normal\", super class 0x10E0, "
+                         "class id (0x066E4F53, 0x422547A2)"))
         << run.out;
     EXPECT_TRUE(Contains(run.out, "Orbenza")) << run.out;
   }
@@ -100,8 +101,8 @@ TEST_F(MaxhostTest, ALibraryOfAnotherVersionIsRefusedAndNothingOfItRuns) {
   for (const Version& host : kVersions) {
     for (const Version& library : kVersions) {
       if (host.year == library.year) continue;
-      const HostRun run = Host(host.host, {"--plugin", library.plugin, "--save-as", dir_.file("x.nyv"), "--action", "Export"},
-                               environment);
+      const HostRun run = Host(
+          host.host, {"--plugin", library.plugin, "--save-as", dir_.file("x.nyv"), "--action", "Export"}, environment);
       EXPECT_EQ(run.status, 1) << host.year << " " << library.year;
       EXPECT_TRUE(Contains(run.err, std::string("the library was built for ") + library.constant +
                                         ", and this host is " + host.constant + "; it is not loaded"))
@@ -127,9 +128,14 @@ TEST_F(MaxhostTest, BadInputEndsWithAMessageAndANonZeroExit) {
       {"not a plug-in", {"--plugin", QEL_NOT_A_PLUGIN}, 1, "not a plug-in library: it does not export LibDescription"},
       {"unknown action", {"--plugin", plugin, "--action", "Frobnicate"}, 1, "the plug-in has no action \"Frobnicate\""},
       {"unknown command id", {"--plugin", plugin, "--action", "4711"}, 1, "the plug-in has no action 4711"},
-      {"missing control", {"--plugin", plugin, "--dialog", "check:4242=on", "--action", "Settings"}, 1,
+      {"missing control",
+       {"--plugin", plugin, "--dialog", "check:4242=on", "--action", "Settings"},
+       1,
        "the action \"Settings\": the dialog could not take a step"},
-      {"bad scene", {"--scene", bad, "--plugin", plugin}, 1, bad + ": /nodes/0/transform/keys/0/time: expected a time in ticks"},
+      {"bad scene",
+       {"--scene", bad, "--plugin", plugin},
+       1,
+       bad + ": /nodes/0/transform/keys/0/time: expected a time in ticks"},
       {"unknown node", {"--plugin", plugin, "--move", "Nobody=1,2,3"}, 1, "the scene has no node named \"Nobody\""},
       {"unused answer", {"--plugin", plugin, "--message-box", "ok"}, 1, "1 message box answer(s)"},
       {"bad command line", {"--plugin", plugin, "--dialog", "press"}, 2, "is not a dialog step"},
@@ -154,10 +160,11 @@ TEST_F(MaxhostTest, EveryVersionExportsTheExampleSceneToTheSameBytes) {
   std::vector<std::string> outputs;
   for (const Version& version : kVersions) {
     const std::string file = dir_.file("example" + std::to_string(version.year) + ".nyv");
-    const HostRun run = Host(version.host, {"--scene", kExample, "--plugin", version.plugin, "--save-as", file,
-                                        "--action", "Export"});
+    const HostRun run =
+        Host(version.host, {"--scene", kExample, "--plugin", version.plugin, "--save-as", file, "--action", "Export"});
     ASSERT_EQ(run.status, 0) << version.year << ": " << run.err;
-    EXPECT_TRUE(Contains(run.out, "save dialog \"Nyv Export\", filters \"Orbenza Nyv(*.nyv)\" \"*.nyv\": saved as " + file))
+    EXPECT_TRUE(
+        Contains(run.out, "save dialog \"Nyv Export\", filters \"Orbenza Nyv(*.nyv)\" \"*.nyv\": saved as " + file))
         << run.out;
     EXPECT_TRUE(Contains(run.out, "% Box001")) << run.out;
     outputs.push_back(livetest::read_file(file));
@@ -178,8 +185,10 @@ TEST_F(MaxhostTest, EveryVersionExportsTheExampleSceneToTheSameBytes) {
 std::string BakedMaterialScene(const std::string& material) {
   return R"({"version": 1,
   "textures": [{"name": "Checks", "type": "checker", "color1": [0, 0, 0], "color2": [1, 1, 1]}],
-  "materials": [{"name": ")" + material + R"(", "type": "standard", "maps": [{"slot": "Diffuse Color", "texture": "Checks"}]}],
-  "nodes": [{"name": "Plate", "material": ")" + material + R"(", "object": {"type": "mesh",
+  "materials": [{"name": ")" +
+         material + R"(", "type": "standard", "maps": [{"slot": "Diffuse Color", "texture": "Checks"}]}],
+  "nodes": [{"name": "Plate", "material": ")" +
+         material + R"(", "object": {"type": "mesh",
     "vertices": [[0, 0, 0], [1, 0, 0], [0, 1, 0]], "faces": [[0, 1, 2]],
     "mapChannels": [{"channel": 1, "vertices": [[0, 0, 0], [1, 0, 0], [0, 1, 0]], "faces": [[0, 1, 2]]}]}}]})";
 }
@@ -198,8 +207,8 @@ TEST_F(MaxhostTest, WithoutAnInstallationTexturesAreBakedBesideTheSceneUnderThei
   livetest::write_file(scene, BakedMaterialScene("Holz\xC3\xA4"));
   const std::string folder = dir_.make_dir("out");
   const std::string file = folder + "/baked.nyv";
-  const HostRun run = Host(QEL_MAXHOST_2023, {"--scene", scene, "--plugin", QEL_PLUGIN_2023, "--save-as", file,
-                                              "--action", "Export"});
+  const HostRun run =
+      Host(QEL_MAXHOST_2023, {"--scene", scene, "--plugin", QEL_PLUGIN_2023, "--save-as", file, "--action", "Export"});
   ASSERT_EQ(run.status, 0) << run.err;
   const std::string baked = folder + "/textures/Holz\xC3\xA4_diffuse.png";
   EXPECT_TRUE(livetest::file_exists(baked));
@@ -214,8 +223,8 @@ TEST_F(MaxhostTest, AFailedBakeLeavesTheTextureOutAndIsLogged) {
   const std::string scene = dir_.file("baked.json");
   livetest::write_file(scene, BakedMaterialScene("Wood"));
   const std::string file = dir_.file("failed.nyv");
-  const HostRun run = Host(QEL_MAXHOST_2023, {"--scene", scene, "--plugin", QEL_PLUGIN_2023, "--save-as", file,
-                                              "--action", "Export"});
+  const HostRun run =
+      Host(QEL_MAXHOST_2023, {"--scene", scene, "--plugin", QEL_PLUGIN_2023, "--save-as", file, "--action", "Export"});
   ASSERT_EQ(run.status, 0) << run.err;
   const scenetext::Document document = scenetext::parse(livetest::read_file(file));
   EXPECT_NE(document.find(scenetext::Kind::Object, "Plate"), nullptr);
@@ -231,7 +240,8 @@ TEST_F(MaxhostTest, TexturesLeftOutAreLoggedWithTheirMaterial) {
   const std::string image = dir_.file("missing.png");
   const std::string scene = dir_.file("left-out.json");
   livetest::write_file(scene, R"({"version": 1,
-  "textures": [{"name": "Photo", "type": "bitmap", "file": ")" + image + R"(", "channel": 1},
+  "textures": [{"name": "Photo", "type": "bitmap", "file": ")" +
+                                  image + R"(", "channel": 1},
                {"name": "Checks", "type": "checker", "channel": 3, "color1": [0, 0, 0], "color2": [1, 1, 1]}],
   "materials": [{"name": "Stone", "type": "standard",
                  "maps": [{"slot": "Diffuse Color", "texture": "Photo"}, {"slot": "Bump", "texture": "Checks"}]}],
@@ -239,24 +249,26 @@ TEST_F(MaxhostTest, TexturesLeftOutAreLoggedWithTheirMaterial) {
     "vertices": [[0, 0, 0], [1, 0, 0], [0, 1, 0]], "faces": [[0, 1, 2]],
     "mapChannels": [{"channel": 1, "vertices": [[0, 0, 0], [1, 0, 0], [0, 1, 0]], "faces": [[0, 1, 2]]}]}}]})");
   const std::string file = dir_.file("left-out.nyv");
-  const HostRun run = Host(QEL_MAXHOST_2023, {"--scene", scene, "--plugin", QEL_PLUGIN_2023, "--save-as", file,
-                                              "--action", "Export"});
+  const HostRun run =
+      Host(QEL_MAXHOST_2023, {"--scene", scene, "--plugin", QEL_PLUGIN_2023, "--save-as", file, "--action", "Export"});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_TRUE(TextureFiles(scenetext::parse(livetest::read_file(file))).empty());
   const std::string log = livetest::read_file(dir_.file("resources") + "/sceneapi.log");
   EXPECT_TRUE(Contains(log, "WARNING:  the diffuse texture of material \"Stone\" is left out: its image \"" + image +
                                 "\" is not loaded"))
       << log;
-  EXPECT_TRUE(Contains(log, "WARNING:  the bump texture of material \"Stone\" is left out: the mesh has no map "
-                            "channel 3"))
+  EXPECT_TRUE(Contains(log,
+                       "WARNING:  the bump texture of material \"Stone\" is left out: the mesh has no map "
+                       "channel 3"))
       << log;
 }
 
 TEST_F(MaxhostTest, CancelledSaveDialogWritesNothing) {
-  const HostRun run = Host(QEL_MAXHOST_2023, {"--scene", kExample, "--plugin", QEL_PLUGIN_2023, "--save-cancel",
-                                          "--action", "Export"});
+  const HostRun run =
+      Host(QEL_MAXHOST_2023, {"--scene", kExample, "--plugin", QEL_PLUGIN_2023, "--save-cancel", "--action", "Export"});
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_TRUE(Contains(run.out, "save dialog \"Nyv Export\", filters \"Orbenza Nyv(*.nyv)\" \"*.nyv\": cancelled")) << run.out;
+  EXPECT_TRUE(Contains(run.out, "save dialog \"Nyv Export\", filters \"Orbenza Nyv(*.nyv)\" \"*.nyv\": cancelled"))
+      << run.out;
   EXPECT_FALSE(Contains(run.out, "progress")) << run.out;
 }
 
@@ -282,9 +294,9 @@ TEST_F(MaxhostTest, ExportAnimationRunsByItsNameWithoutTheTrailingBlank) {
 }
 
 TEST_F(MaxhostTest, SettingsDialogStepsReachTheIniFile) {
-  const HostRun run = Host(QEL_MAXHOST_2023, {"--plugin", QEL_PLUGIN_2023, "--dialog", "check:1025=off", "--dialog",
-                                              "check:1038=on", "--dialog", "trackbar:1029=100", "--dialog", "ok",
-                                              "--action", "Settings"});
+  const HostRun run =
+      Host(QEL_MAXHOST_2023, {"--plugin", QEL_PLUGIN_2023, "--dialog", "check:1025=off", "--dialog", "check:1038=on",
+                              "--dialog", "trackbar:1029=100", "--dialog", "ok", "--action", "Settings"});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_TRUE(Contains(run.out, "dialog \"Orbenza Nyv Export\" (116) opened:")) << run.out;
   EXPECT_TRUE(Contains(run.out, "dialog ended with 1")) << run.out;
@@ -327,7 +339,7 @@ TEST_F(MaxhostTest, RenderThenUpdateSendsTheMovedNodeAgain) {
   livetest::Standin standin(state_, {"--ports", Range()});
   ASSERT_TRUE(standin.running());
   const HostRun run = Host(QEL_MAXHOST_2023, {"--scene", kExample, "--plugin", QEL_PLUGIN_2023, "--action", "Render",
-                                          "--move", "Box001=5,0,0", "--action", "Update", "--action", "Update"});
+                                              "--move", "Box001=5,0,0", "--action", "Update", "--action", "Update"});
   ASSERT_EQ(run.status, 0) << run.err << run.out;
   EXPECT_FALSE(Contains(run.out, "message box")) << run.out;
   const std::vector<livetest::ReceivedScene> scenes = standin.scenes();
@@ -389,8 +401,8 @@ TEST_F(MaxhostTest, AnUpdateReachingAnotherInstanceSendsTheWholeScene) {
     arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
     livetest::Standin staying(state_, arguments);
     ASSERT_TRUE(ending.running() && staying.running()) << c.name;
-    const HostRun run = Host(QEL_MAXHOST_2023, {"--scene", kExample, "--plugin", QEL_PLUGIN_2023, "--action",
-                                                "Render", "--move", "Box001=5,0,0", "--action", "Update"});
+    const HostRun run = Host(QEL_MAXHOST_2023, {"--scene", kExample, "--plugin", QEL_PLUGIN_2023, "--action", "Render",
+                                                "--move", "Box001=5,0,0", "--action", "Update"});
     ASSERT_EQ(run.status, 0) << c.name << ": " << run.err << run.out;
     EXPECT_FALSE(Contains(run.out, "message box")) << c.name << ": " << run.out;
     ASSERT_EQ(ending.scenes().size(), 1u) << c.name;
@@ -409,7 +421,8 @@ TEST_F(MaxhostTest, WithoutARendererTheActionEndsWithTheMessageBox) {
   const HostRun run = Host(QEL_MAXHOST_2023, {"--scene", kExample, "--plugin", QEL_PLUGIN_2023, "--action", "Render"});
   EXPECT_EQ(run.status, 1) << run.err;
   EXPECT_EQ(run.err, "maxhost2023: the action \"Render\" showed an error box\n");
-  EXPECT_TRUE(Contains(run.out, std::string("message box \"Error\": \"") + kNoConnection + "\" [OK] (style 0x10), answered OK"))
+  EXPECT_TRUE(
+      Contains(run.out, std::string("message box \"Error\": \"") + kNoConnection + "\" [OK] (style 0x10), answered OK"))
       << run.out;
   EXPECT_TRUE(Contains(run.out, "progress ended")) << run.out;
 }
@@ -427,17 +440,18 @@ TEST_F(MaxhostTest, AnActionThatShowsAnErrorBoxEndsTheRunWithOneAndSaysSoLast) {
 
 TEST_F(MaxhostTest, TheHostMakesItsPluginConfigurationFolderAtItsStart) {
   const std::string fresh = dir_.file("fresh/3dsmax/plugcfg");
-  const HostRun run = qeltest::RunProgram(
-      QEL_MAXHOST_2023, {"--plugin", QEL_PLUGIN_2023, "--dialog", "ok", "--action", "Settings"}, dir_.path(),
-      "TARSEL_MAX_PLUGCFG_DIR=" + ShellQuote(fresh));
+  const HostRun run =
+      qeltest::RunProgram(QEL_MAXHOST_2023, {"--plugin", QEL_PLUGIN_2023, "--dialog", "ok", "--action", "Settings"},
+                          dir_.path(), "TARSEL_MAX_PLUGCFG_DIR=" + ShellQuote(fresh));
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_TRUE(Contains(livetest::read_file(fresh + "/orbenzaexport7.ini"), "[General]"));
   // A folder that cannot be made is told, and the run goes on.
   livetest::write_file(dir_.file("plain"), "");
-  const HostRun blocked = Host(QEL_MAXHOST_2023, {"--config-dir", dir_.file("plain/plugcfg"), "--plugin", QEL_PLUGIN_2023});
+  const HostRun blocked =
+      Host(QEL_MAXHOST_2023, {"--config-dir", dir_.file("plain/plugcfg"), "--plugin", QEL_PLUGIN_2023});
   EXPECT_EQ(blocked.status, 0) << blocked.err;
-  EXPECT_TRUE(Contains(blocked.err, "maxhost2023: the plug-in configuration folder " + dir_.file("plain/plugcfg") +
-                                        " cannot be made: "))
+  EXPECT_TRUE(Contains(
+      blocked.err, "maxhost2023: the plug-in configuration folder " + dir_.file("plain/plugcfg") + " cannot be made: "))
       << blocked.err;
 }
 
@@ -455,8 +469,9 @@ TEST_F(MaxhostTest, ARegistryFileWithoutEndIsRefusedWithItsNameAndLimit) {
   const HostRun run = Host(QEL_MAXHOST_2023, {"--scene", kExample, "--plugin", QEL_PLUGIN_2023, "--action", "Render"},
                            "TARSEL_REGISTRY_HKCU=/dev/zero");
   EXPECT_TRUE(Contains(run.out, kNoConnection)) << run.out;
-  EXPECT_TRUE(Contains(run.err, "/dev/zero: the registry file is larger than the limit of 67108864 bytes; its keys "
-                                "are taken as absent\n"))
+  EXPECT_TRUE(Contains(run.err,
+                       "/dev/zero: the registry file is larger than the limit of 67108864 bytes; its keys "
+                       "are taken as absent\n"))
       << run.err;
 }
 
@@ -505,13 +520,14 @@ TEST_F(MaxhostTest, ARendererThatDiesMidStreamEndsTheActionWithTheMessageBox) {
   std::string faces;
   constexpr int kSide = 150;
   for (int y = 0; y < kSide; ++y) {
-    for (int x = 0; x < kSide; ++x) vertices += (vertices.empty() ? "" : ",") + ("[" + std::to_string(x) + "," + std::to_string(y) + ",0]");
+    for (int x = 0; x < kSide; ++x)
+      vertices += (vertices.empty() ? "" : ",") + ("[" + std::to_string(x) + "," + std::to_string(y) + ",0]");
   }
   for (int y = 0; y + 1 < kSide; ++y) {
     for (int x = 0; x + 1 < kSide; ++x) {
       const int a = y * kSide + x;
-      faces += (faces.empty() ? "" : ",") + ("[" + std::to_string(a) + "," + std::to_string(a + 1) + "," +
-                                             std::to_string(a + kSide) + "]");
+      faces += (faces.empty() ? "" : ",") +
+               ("[" + std::to_string(a) + "," + std::to_string(a + 1) + "," + std::to_string(a + kSide) + "]");
     }
   }
   const std::string scene = dir_.file("large.json");

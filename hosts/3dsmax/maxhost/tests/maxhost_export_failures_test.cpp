@@ -95,8 +95,8 @@ const char* const kLastTicks = R"({
 TEST_F(ExportFailuresTest, ARangeEndingAtTheLastTickStopsAfterItsLastFrame) {
   const std::string scene = Scene("last.json", kLastTicks);
   const std::string file = dir_.file("still.nyv");
-  const qeltest::ProgramRun run = Host({"--scene", scene, "--save-as", file, "--action", "Export",
-                                        "--save-as", dir_.file("take.nyv"), "--action", "Export Animation"});
+  const qeltest::ProgramRun run = Host({"--scene", scene, "--save-as", file, "--action", "Export", "--save-as",
+                                        dir_.file("take.nyv"), "--action", "Export Animation"});
   ASSERT_EQ(run.status, 0) << run.err;
 
   const scenetext::Document document = scenetext::parse(livetest::read_file(file));
@@ -124,10 +124,12 @@ const char kOnePixelPng[] =
 std::string WideScene(const std::string& width, const std::string& image) {
   return R"({
   "version": 1,
-  "textures": [ { "name": "SkyImage", "type": "bitmap", "file": ")" + image + R"(" } ],
+  "textures": [ { "name": "SkyImage", "type": "bitmap", "file": ")" +
+         image + R"(" } ],
   "nodes": [
     { "name": "Sky", "object": { "type": "light", "kind": "sky", "environment": "SkyImage" } },
-    { "name": "Ground", "object": { "type": "mesh", "vertices": [[0, 0, 0], [)" + width + R"(, 0, 0], [0, 1, 0]],
+    { "name": "Ground", "object": { "type": "mesh", "vertices": [[0, 0, 0], [)" +
+         width + R"(, 0, 0], [0, 1, 0]],
                                     "faces": [ { "v": [0, 1, 2] } ] } },
     { "name": "Cam", "object": { "type": "camera" } }
   ]
@@ -145,8 +147,8 @@ TEST_F(ExportFailuresTest, AViewSetRadiusSaturatesForScenesTooWideForAnInt) {
   livetest::write_file(image, std::string(kOnePixelPng, sizeof kOnePixelPng - 1));
   for (const Case& row : cases) {
     const std::string file = dir_.file(std::string("wide") + row.width + ".nyv");
-    const qeltest::ProgramRun run = Host(
-        {"--scene", Scene("wide.json", WideScene(row.width, image)), "--save-as", file, "--action", "Export"});
+    const qeltest::ProgramRun run =
+        Host({"--scene", Scene("wide.json", WideScene(row.width, image)), "--save-as", file, "--action", "Export"});
     ASSERT_EQ(run.status, 0) << row.width << ": " << run.err;
     const scenetext::Document document = scenetext::parse(livetest::read_file(file));
     const scenetext::Node* shader = document.root.get(Kind::Camera, "Cam").find(Kind::Shader);
@@ -247,7 +249,8 @@ std::string HairScene() {
   "nodes": [
     { "name": "Mat", "object": { "type": "mesh", "vertices": [[0, 0, 0], [1, 0, 0], [0, 1, 0]], "faces": [ { "v": [0, 1, 2] } ] },
       "modifiers": [ { "type": "Hair_and_Fur" } ] },
-    { "name": "Rug", "object": { "type": "mesh", "vertices": [)" + vertices + R"(], "faces": [ { "v": [0, 1, 2] } ] },
+    { "name": "Rug", "object": { "type": "mesh", "vertices": [)" +
+         vertices + R"(], "faces": [ { "v": [0, 1, 2] } ] },
       "modifiers": [ { "type": "Hair_and_Fur", "properties": { "HairCount": 100000, "HairSegments": 100000 } } ] }
   ]
 })";
@@ -277,8 +280,7 @@ TEST_F(ExportFailuresTest, AFailedHostScriptIsLoggedWithTheNodeAndToldAtTheEnd) 
     EXPECT_EQ(Count(run.out.substr(run.out.rfind("nodes:")), "super class 0x0040"), 0u) << run.out;
   }
   const std::string log = livetest::read_file(resources_ + "/sceneapi.log");
-  EXPECT_TRUE(Contains(log, "ERROR:  hair and fur of node \"Rug\" not exported: the host's hair script failed"))
-      << log;
+  EXPECT_TRUE(Contains(log, "ERROR:  hair and fur of node \"Rug\" not exported: the host's hair script failed")) << log;
   EXPECT_FALSE(Contains(log, "\"Mat\"")) << log;
 }
 

@@ -18,8 +18,8 @@ namespace mxs {
 // an error before anything runs).
 struct Limits {
   std::size_t maxSourceBytes = 1u << 20;
-  std::size_t maxStringLength = 1u << 20;    // bytes of any string the script makes
-  std::size_t maxArrayLength = 1u << 20;     // elements of any array the script makes
+  std::size_t maxStringLength = 1u << 20;     // bytes of any string the script makes
+  std::size_t maxArrayLength = 1u << 20;      // elements of any array the script makes
   std::uint64_t maxLoopIterations = 1000000;  // all loop iterations of one run together
   std::uint64_t maxSteps = 20000000;          // evaluation steps of one run (bounds the time)
   int maxDepth = 384;                         // nesting of blocks, expressions and calls
@@ -32,8 +32,8 @@ struct RunResult {
   //   -- In line: 3: for x in )
   // one line each, ended by '\n'. Empty on success.
   std::string report;
-  int line = 0;   // the line of the error (1-based), 0 on success
-  Value result;   // the value of the last expression on success
+  int line = 0;  // the line of the error (1-based), 0 on success
+  Value result;  // the value of the last expression on success
 };
 
 class Interpreter {

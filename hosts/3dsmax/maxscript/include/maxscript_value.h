@@ -69,7 +69,7 @@ class Value {
   // Accessors: each requires the matching kind (checked; a wrong kind throws std::bad_variant_access).
   bool asBoolean() const;
   std::int64_t asInteger() const;
-  double asNumber() const;  // Integer or Float
+  double asNumber() const;            // Integer or Float
   const std::string& asText() const;  // String or Name
   const ColorValue& asColor() const;
   const Point3Value& asPoint3() const;

@@ -109,9 +109,11 @@ Value isPropertyFunction(Evaluator&, const Arguments& arguments, const Node&) {
   }
   const std::string& property = name.asText();
   switch (object.kind()) {
-    case ValueKind::Object: return Value::boolean(object.asObject()->hasProperty(property));
+    case ValueKind::Object:
+      return Value::boolean(object.asObject()->hasProperty(property));
     case ValueKind::String:
-    case ValueKind::Array: return Value::boolean(equalsIgnoreCase(property, "count"));
+    case ValueKind::Array:
+      return Value::boolean(equalsIgnoreCase(property, "count"));
     case ValueKind::Color:
       for (const char* component : {"r", "g", "b", "a", "red", "green", "blue", "alpha"}) {
         if (equalsIgnoreCase(property, component)) return Value::boolean(true);
@@ -120,7 +122,8 @@ Value isPropertyFunction(Evaluator&, const Arguments& arguments, const Node&) {
     case ValueKind::Point3:
       return Value::boolean(equalsIgnoreCase(property, "x") || equalsIgnoreCase(property, "y") ||
                             equalsIgnoreCase(property, "z"));
-    default: return Value::boolean(false);
+    default:
+      return Value::boolean(false);
   }
 }
 

@@ -35,10 +35,14 @@ bool sameValue(const Value& a, const Value& b) {
   }
   if (a.kind() != b.kind()) return false;
   switch (a.kind()) {
-    case ValueKind::Undefined: return true;
-    case ValueKind::Boolean: return a.asBoolean() == b.asBoolean();
-    case ValueKind::String: return a.asText() == b.asText();
-    case ValueKind::Name: return equalsIgnoreCase(a.asText(), b.asText());
+    case ValueKind::Undefined:
+      return true;
+    case ValueKind::Boolean:
+      return a.asBoolean() == b.asBoolean();
+    case ValueKind::String:
+      return a.asText() == b.asText();
+    case ValueKind::Name:
+      return equalsIgnoreCase(a.asText(), b.asText());
     case ValueKind::Color: {
       const ColorValue& x = a.asColor();
       const ColorValue& y = b.asColor();
@@ -49,8 +53,10 @@ bool sameValue(const Value& a, const Value& b) {
       const Point3Value& y = b.asPoint3();
       return x.x == y.x && x.y == y.y && x.z == y.z;
     }
-    case ValueKind::Object: return a.asObject()->isSame(*b.asObject());
-    default: return a.identity() == b.identity();
+    case ValueKind::Object:
+      return a.asObject()->isSame(*b.asObject());
+    default:
+      return a.identity() == b.identity();
   }
 }
 
@@ -234,8 +240,10 @@ Value Evaluator::evaluate(const Node& node) {
   charge(1, node);
   DepthGuard depth(*this, node);
   switch (node.kind) {
-    case NodeKind::Literal: return node.value;
-    case NodeKind::Variable: return lookup(node.text);
+    case NodeKind::Literal:
+      return node.value;
+    case NodeKind::Variable:
+      return lookup(node.text);
     case NodeKind::ArrayLiteral: {
       std::vector<Value> items;
       items.reserve(node.children.size());
@@ -248,12 +256,14 @@ Value Evaluator::evaluate(const Node& node) {
       const double z = number(evaluate(*node.children[2]), *node.children[2]);
       return Value::point3(Point3Value{x, y, z});
     }
-    case NodeKind::Property: return property(evaluate(*node.children[0]), node.text, node);
+    case NodeKind::Property:
+      return property(evaluate(*node.children[0]), node.text, node);
     case NodeKind::Index: {
       const Value object = evaluate(*node.children[0]);
       return index(object, evaluate(*node.children[1]), node);
     }
-    case NodeKind::Call: return evaluateCall(node);
+    case NodeKind::Call:
+      return evaluateCall(node);
     case NodeKind::Unary: {
       const Value operand = evaluate(*node.children[0]);
       if (node.text == "not") return Value::boolean(!truth(operand, node, "not"));
@@ -271,8 +281,10 @@ Value Evaluator::evaluate(const Node& node) {
       if (truth(evaluate(*node.children[0]), node, "or")) return Value::boolean(true);
       return Value::boolean(truth(evaluate(*node.children[1]), node, "or"));
     }
-    case NodeKind::As: return convert(evaluate(*node.children[0]), node.text, node);
-    case NodeKind::Assign: return evaluateAssign(node);
+    case NodeKind::As:
+      return convert(evaluate(*node.children[0]), node.text, node);
+    case NodeKind::Assign:
+      return evaluateAssign(node);
     case NodeKind::Block: {
       ScopeGuard scope(*this, false);
       Value last;
@@ -283,16 +295,26 @@ Value Evaluator::evaluate(const Node& node) {
       if (truth(evaluate(*node.children[0]), node, "if test")) return evaluate(*node.children[1]);
       return node.children[2] ? evaluate(*node.children[2]) : Value();
     }
-    case NodeKind::ForIn: return evaluateForIn(node);
-    case NodeKind::ForRange: return evaluateForRange(node);
-    case NodeKind::While: return evaluateWhile(node, true);
-    case NodeKind::DoWhile: return evaluateWhile(node, false);
-    case NodeKind::Declare: return evaluateDeclare(node);
-    case NodeKind::FunctionDef: return evaluateFunctionDef(node);
-    case NodeKind::Return: throw ReturnSignal{node.children[0] ? evaluate(*node.children[0]) : Value(), node.line};
-    case NodeKind::Exit: throw ExitSignal{node.children[0] ? evaluate(*node.children[0]) : Value(), node.line};
-    case NodeKind::Continue: throw ContinueSignal{node.line};
-    case NodeKind::AttributesDef: return evaluateAttributes(node);
+    case NodeKind::ForIn:
+      return evaluateForIn(node);
+    case NodeKind::ForRange:
+      return evaluateForRange(node);
+    case NodeKind::While:
+      return evaluateWhile(node, true);
+    case NodeKind::DoWhile:
+      return evaluateWhile(node, false);
+    case NodeKind::Declare:
+      return evaluateDeclare(node);
+    case NodeKind::FunctionDef:
+      return evaluateFunctionDef(node);
+    case NodeKind::Return:
+      throw ReturnSignal{node.children[0] ? evaluate(*node.children[0]) : Value(), node.line};
+    case NodeKind::Exit:
+      throw ExitSignal{node.children[0] ? evaluate(*node.children[0]) : Value(), node.line};
+    case NodeKind::Continue:
+      throw ContinueSignal{node.line};
+    case NodeKind::AttributesDef:
+      return evaluateAttributes(node);
   }
   return Value();
 }
@@ -767,9 +789,9 @@ Value Evaluator::evaluateDeclare(const Node& node) {
     }
     if (!scopes_.empty()) {
       std::vector<Binding>& bindings = scopes_.back().bindings;
-      bindings.erase(std::remove_if(bindings.begin(), bindings.end(),
-                                    [&](const Binding& binding) { return binding.name == key; }),
-                     bindings.end());
+      bindings.erase(
+          std::remove_if(bindings.begin(), bindings.end(), [&](const Binding& binding) { return binding.name == key; }),
+          bindings.end());
       bindings.push_back(Binding{key, Value(), true});
     }
   }
@@ -823,7 +845,9 @@ Value Evaluator::evaluateAttributes(const Node& node) {
         }
       }
     }
-    if (!known) fail(*typeNode, "Runtime error: unknown parameter type " + shown(type) + " for " + printable(parameter.name, 100));
+    if (!known)
+      fail(*typeNode,
+           "Runtime error: unknown parameter type " + shown(type) + " for " + printable(parameter.name, 100));
     Value given;
     if (defaultNode) {
       given = evaluate(*defaultNode);

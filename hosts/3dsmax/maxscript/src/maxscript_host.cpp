@@ -20,11 +20,16 @@ std::optional<std::vector<Value>> HostObject::elements() { return std::nullopt; 
 
 std::string parameterTypeName(ParameterType type) {
   switch (type) {
-    case ParameterType::Float: return "#float";
-    case ParameterType::Boolean: return "#boolean";
-    case ParameterType::Color: return "#color";
-    case ParameterType::Integer: return "#integer";
-    case ParameterType::String: return "#string";
+    case ParameterType::Float:
+      return "#float";
+    case ParameterType::Boolean:
+      return "#boolean";
+    case ParameterType::Color:
+      return "#color";
+    case ParameterType::Integer:
+      return "#integer";
+    case ParameterType::String:
+      return "#string";
   }
   return "#float";
 }

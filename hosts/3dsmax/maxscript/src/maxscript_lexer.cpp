@@ -116,9 +116,7 @@ class Lexer {
     return at < source_.size() && source_[at] == '\n';
   }
 
-  char next(std::size_t offset) const {
-    return pos_ + offset < source_.size() ? source_[pos_ + offset] : '\0';
-  }
+  char next(std::size_t offset) const { return pos_ + offset < source_.size() ? source_[pos_ + offset] : '\0'; }
 
   void number(Token& token) {
     const std::size_t start = pos_;
@@ -189,14 +187,30 @@ class Lexer {
       if (c == '\\' && !verbatim && pos_ < source_.size()) {
         const char e = source_[pos_++];
         switch (e) {
-          case 'n': text += '\n'; break;
-          case 'r': text += '\r'; break;
-          case 't': text += '\t'; break;
-          case '"': text += '"'; break;
-          case '\\': text += '\\'; break;
-          case '%': text += '%'; break;
-          case '*': text += '*'; break;
-          case '?': text += '?'; break;
+          case 'n':
+            text += '\n';
+            break;
+          case 'r':
+            text += '\r';
+            break;
+          case 't':
+            text += '\t';
+            break;
+          case '"':
+            text += '"';
+            break;
+          case '\\':
+            text += '\\';
+            break;
+          case '%':
+            text += '%';
+            break;
+          case '*':
+            text += '*';
+            break;
+          case '?':
+            text += '?';
+            break;
           case 'x': {
             unsigned value = 0;
             int digits = 0;
@@ -279,11 +293,16 @@ std::vector<Token> tokenize(std::string_view source, std::size_t maxStringLength
 
 std::string tokenDisplay(const Token& token) {
   switch (token.kind) {
-    case TokenKind::End: return "end of script";
-    case TokenKind::Newline: return "end of line";
-    case TokenKind::String: return "\"" + printable(token.text, 40) + "\"";
-    case TokenKind::Name: return "#" + printable(token.text, 40);
-    default: return printable(token.text, 40);
+    case TokenKind::End:
+      return "end of script";
+    case TokenKind::Newline:
+      return "end of line";
+    case TokenKind::String:
+      return "\"" + printable(token.text, 40) + "\"";
+    case TokenKind::Name:
+      return "#" + printable(token.text, 40);
+    default:
+      return printable(token.text, 40);
   }
 }
 

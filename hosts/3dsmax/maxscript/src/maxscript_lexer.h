@@ -16,9 +16,9 @@ enum class TokenKind {
   Identifier,  // names and keywords, as spelled
   Integer,
   Float,
-  String,      // text with escapes resolved
-  Name,        // #name, text without the '#'
-  Punct,       // ( ) [ ] , . : ; = == != < > <= >= + - * / ^ += -= *= /= #(
+  String,  // text with escapes resolved
+  Name,    // #name, text without the '#'
+  Punct,   // ( ) [ ] , . : ; = == != < > <= >= + - * / ^ += -= *= /= #(
 };
 
 struct Token {

@@ -16,10 +16,10 @@ namespace mxs {
 
 namespace {
 
-const char* const kReserved[] = {"and",  "or",    "not",   "if",      "then",     "else",     "do",
-                                 "for",  "in",    "where", "collect", "to",       "by",       "while",
-                                 "local", "global", "fn",  "function", "return",  "exit",     "continue",
-                                 "true", "false", "on",    "off",     "undefined", "as"};
+const char* const kReserved[] = {"and",   "or",     "not",   "if",       "then",      "else", "do",
+                                 "for",   "in",     "where", "collect",  "to",        "by",   "while",
+                                 "local", "global", "fn",    "function", "return",    "exit", "continue",
+                                 "true",  "false",  "on",    "off",      "undefined", "as"};
 
 std::string lowered(std::string text) {
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -60,9 +60,7 @@ class Parser {
     Parser& parser_;
   };
 
-  const Token& peek(std::size_t ahead = 0) const {
-    return tokens_[std::min(pos_ + ahead, tokens_.size() - 1)];
-  }
+  const Token& peek(std::size_t ahead = 0) const { return tokens_[std::min(pos_ + ahead, tokens_.size() - 1)]; }
   const Token& advance() {
     const Token& token = tokens_[pos_];
     if (pos_ + 1 < tokens_.size()) ++pos_;
@@ -75,12 +73,8 @@ class Parser {
   static bool isWord(const Token& token, std::string_view word) {
     return token.kind == TokenKind::Identifier && equalsIgnoreCase(token.text, word);
   }
-  static bool isSeparator(const Token& token) {
-    return token.kind == TokenKind::Newline || isPunct(token, ";");
-  }
-  bool isKeywordArgument() const {
-    return peek().kind == TokenKind::Identifier && isPunct(peek(1), ":");
-  }
+  static bool isSeparator(const Token& token) { return token.kind == TokenKind::Newline || isPunct(token, ";"); }
+  bool isKeywordArgument() const { return peek().kind == TokenKind::Identifier && isPunct(peek(1), ":"); }
 
   void skipNewlines() {
     while (peek().kind == TokenKind::Newline) advance();
@@ -292,8 +286,8 @@ class Parser {
         return true;
       case TokenKind::Identifier:
         if (isKeywordArgument()) return true;
-        return !isReservedWord(token.text) || isWord(token, "true") || isWord(token, "false") ||
-               isWord(token, "on") || isWord(token, "off") || isWord(token, "undefined");
+        return !isReservedWord(token.text) || isWord(token, "true") || isWord(token, "false") || isWord(token, "on") ||
+               isWord(token, "off") || isWord(token, "undefined");
       case TokenKind::Punct:
         return token.text == "(" || token.text == "#(" || token.text == "[";
       default:
@@ -374,10 +368,18 @@ class Parser {
     Guard guard(*this);
     const Token& token = peek();
     switch (token.kind) {
-      case TokenKind::Integer: advance(); return literal(Value::integer(token.integer), token.line);
-      case TokenKind::Float: advance(); return literal(Value::real(token.real), token.line);
-      case TokenKind::String: advance(); return literal(Value::string(token.text), token.line);
-      case TokenKind::Name: advance(); return literal(Value::name(token.text), token.line);
+      case TokenKind::Integer:
+        advance();
+        return literal(Value::integer(token.integer), token.line);
+      case TokenKind::Float:
+        advance();
+        return literal(Value::real(token.real), token.line);
+      case TokenKind::String:
+        advance();
+        return literal(Value::string(token.text), token.line);
+      case TokenKind::Name:
+        advance();
+        return literal(Value::name(token.text), token.line);
       case TokenKind::Identifier: {
         const std::string word = lowered(token.text);
         if (isReservedWord(word) && word != "true" && word != "on" && word != "false" && word != "off" &&
@@ -585,9 +587,7 @@ class Parser {
     return finish(std::move(node));
   }
 
-  bool endsExpression() const {
-    return isSeparator(peek()) || peek().kind == TokenKind::End || isPunct(peek(), ")");
-  }
+  bool endsExpression() const { return isSeparator(peek()) || peek().kind == TokenKind::End || isPunct(peek(), ")"); }
 
   NodePtr jump(const std::string& word) {
     NodePtr node = make(word == "return" ? NodeKind::Return : NodeKind::Exit, advance().line);

@@ -31,12 +31,24 @@ std::string quoted(const std::string& text) {
   std::string out = "\"";
   for (const char c : text) {
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default: out += c; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      default:
+        out += c;
+        break;
     }
   }
   return out + "\"";
@@ -75,18 +87,30 @@ Value Value::function(std::shared_ptr<const Function> function) {
 
 ValueKind Value::kind() const {
   switch (storage_.index()) {
-    case 0: return ValueKind::Undefined;
-    case 1: return ValueKind::Boolean;
-    case 2: return ValueKind::Integer;
-    case 3: return ValueKind::Float;
-    case 4: return ValueKind::String;
-    case 5: return ValueKind::Name;
-    case 6: return ValueKind::Color;
-    case 7: return ValueKind::Point3;
-    case 8: return ValueKind::Array;
-    case 9: return ValueKind::Object;
-    case 10: return ValueKind::AttributeDef;
-    default: return ValueKind::Function;
+    case 0:
+      return ValueKind::Undefined;
+    case 1:
+      return ValueKind::Boolean;
+    case 2:
+      return ValueKind::Integer;
+    case 3:
+      return ValueKind::Float;
+    case 4:
+      return ValueKind::String;
+    case 5:
+      return ValueKind::Name;
+    case 6:
+      return ValueKind::Color;
+    case 7:
+      return ValueKind::Point3;
+    case 8:
+      return ValueKind::Array;
+    case 9:
+      return ValueKind::Object;
+    case 10:
+      return ValueKind::AttributeDef;
+    default:
+      return ValueKind::Function;
   }
 }
 
@@ -123,26 +147,37 @@ int Value::arrayDepth() const {
 
 const void* Value::identity() const {
   switch (kind()) {
-    case ValueKind::Array: return std::get<Array>(storage_).get();
-    case ValueKind::Object: return asObject().get();
-    case ValueKind::AttributeDef: return asAttributeDef().get();
-    case ValueKind::Function: return asFunction().get();
-    default: return nullptr;
+    case ValueKind::Array:
+      return std::get<Array>(storage_).get();
+    case ValueKind::Object:
+      return asObject().get();
+    case ValueKind::AttributeDef:
+      return asAttributeDef().get();
+    case ValueKind::Function:
+      return asFunction().get();
+    default:
+      return nullptr;
   }
 }
 
 std::string Value::describe() const {
   switch (kind()) {
-    case ValueKind::Undefined: return "undefined";
-    case ValueKind::Boolean: return asBoolean() ? "true" : "false";
-    case ValueKind::Integer: return std::to_string(asInteger());
-    case ValueKind::Float: return formatNumber(asNumber(), true);
-    case ValueKind::String: return quoted(asText());
-    case ValueKind::Name: return "#" + asText();
+    case ValueKind::Undefined:
+      return "undefined";
+    case ValueKind::Boolean:
+      return asBoolean() ? "true" : "false";
+    case ValueKind::Integer:
+      return std::to_string(asInteger());
+    case ValueKind::Float:
+      return formatNumber(asNumber(), true);
+    case ValueKind::String:
+      return quoted(asText());
+    case ValueKind::Name:
+      return "#" + asText();
     case ValueKind::Color: {
       const ColorValue& c = asColor();
-      std::string text = "(color " + formatNumber(c.r, false) + " " + formatNumber(c.g, false) + " " +
-                         formatNumber(c.b, false);
+      std::string text =
+          "(color " + formatNumber(c.r, false) + " " + formatNumber(c.g, false) + " " + formatNumber(c.b, false);
       if (c.a != 255.0) text += " " + formatNumber(c.a, false);
       return text + ")";
     }
@@ -160,27 +195,42 @@ std::string Value::describe() const {
       if (items.size() > kPrintedElements) text += ", ...";
       return text + ")";
     }
-    case ValueKind::Object: return asObject()->describe();
-    case ValueKind::AttributeDef: return "<AttributeDef:" + asAttributeDef()->name + ">";
-    case ValueKind::Function: return functionName(*asFunction()) + "()";
+    case ValueKind::Object:
+      return asObject()->describe();
+    case ValueKind::AttributeDef:
+      return "<AttributeDef:" + asAttributeDef()->name + ">";
+    case ValueKind::Function:
+      return functionName(*asFunction()) + "()";
   }
   return "undefined";
 }
 
 std::string kindName(ValueKind kind) {
   switch (kind) {
-    case ValueKind::Undefined: return "UndefinedClass";
-    case ValueKind::Boolean: return "BooleanClass";
-    case ValueKind::Integer: return "Integer";
-    case ValueKind::Float: return "Float";
-    case ValueKind::String: return "String";
-    case ValueKind::Name: return "Name";
-    case ValueKind::Color: return "Color";
-    case ValueKind::Point3: return "Point3";
-    case ValueKind::Array: return "Array";
-    case ValueKind::Object: return "MAXWrapper";
-    case ValueKind::AttributeDef: return "AttributeDef";
-    case ValueKind::Function: return "MAXScriptFunction";
+    case ValueKind::Undefined:
+      return "UndefinedClass";
+    case ValueKind::Boolean:
+      return "BooleanClass";
+    case ValueKind::Integer:
+      return "Integer";
+    case ValueKind::Float:
+      return "Float";
+    case ValueKind::String:
+      return "String";
+    case ValueKind::Name:
+      return "Name";
+    case ValueKind::Color:
+      return "Color";
+    case ValueKind::Point3:
+      return "Point3";
+    case ValueKind::Array:
+      return "Array";
+    case ValueKind::Object:
+      return "MAXWrapper";
+    case ValueKind::AttributeDef:
+      return "AttributeDef";
+    case ValueKind::Function:
+      return "MAXScriptFunction";
   }
   return "UndefinedClass";
 }

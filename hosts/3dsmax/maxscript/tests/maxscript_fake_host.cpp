@@ -43,7 +43,8 @@ class FakeModifierCollection : public mxs::HostObject {
   std::string describe() const override { return "$" + node_->name() + ".modifiers"; }
 
   std::optional<Value> getProperty(std::string_view name) override {
-    if (mxs::equalsIgnoreCase(name, "count")) return Value::integer(static_cast<std::int64_t>(node_->modifiers().size()));
+    if (mxs::equalsIgnoreCase(name, "count"))
+      return Value::integer(static_cast<std::int64_t>(node_->modifiers().size()));
     return std::nullopt;
   }
   bool setProperty(std::string_view, const Value&) override { return false; }
@@ -148,7 +149,10 @@ std::optional<Value> FakeModifier::callMethod(std::string_view name, const mxs::
 }
 
 FakeNode::FakeNode(FakeScene& scene, std::string name, bool shape, std::string className)
-    : scene_(scene), name_(std::move(name)), shape_(shape), base_(std::make_shared<FakeBaseObject>(std::move(className))) {}
+    : scene_(scene),
+      name_(std::move(name)),
+      shape_(shape),
+      base_(std::make_shared<FakeBaseObject>(std::move(className))) {}
 
 std::string FakeNode::describe() const {
   if (deleted_) return "<Deleted scene node>";
@@ -176,7 +180,8 @@ std::optional<Value> FakeNode::getProperty(std::string_view name) {
 bool FakeNode::setProperty(std::string_view name, const Value& value) {
   checkAlive();
   if (mxs::equalsIgnoreCase(name, "name")) {
-    if (value.kind() != ValueKind::String) throw HostError("Unable to convert: " + value.describe() + " to type: String");
+    if (value.kind() != ValueKind::String)
+      throw HostError("Unable to convert: " + value.describe() + " to type: String");
     scene_.log().push_back("set " + name_ + ".name = " + value.describe());
     name_ = value.asText();
     return true;
@@ -208,7 +213,8 @@ void FakeScene::deleteNode(mxs::HostObject& object) {
   node->markDeleted();
 }
 
-void FakeScene::addCustomAttribute(mxs::HostObject& object, std::shared_ptr<const mxs::AttributeDefinition> definition) {
+void FakeScene::addCustomAttribute(mxs::HostObject& object,
+                                   std::shared_ptr<const mxs::AttributeDefinition> definition) {
   FakeBaseObject* base = dynamic_cast<FakeBaseObject*>(&object);
   std::string owner = object.describe();
   if (auto* node = dynamic_cast<FakeNode*>(&object)) {
@@ -219,7 +225,8 @@ void FakeScene::addCustomAttribute(mxs::HostObject& object, std::shared_ptr<cons
   if (!base) throw HostError("Runtime error: cannot add custom attributes to " + object.describe());
   FakeCustomAttribute attribute;
   attribute.definition = definition;
-  for (const mxs::AttributeParameter& parameter : definition->parameters) attribute.values.push_back(parameter.defaultValue);
+  for (const mxs::AttributeParameter& parameter : definition->parameters)
+    attribute.values.push_back(parameter.defaultValue);
   base->attributes().push_back(std::move(attribute));
   log_.push_back("custAttributes.add " + owner + " " + definition->name);
 }
@@ -255,7 +262,8 @@ std::string FakeScene::newShapeName() {
 
 std::vector<std::shared_ptr<FakeNode>> FakeScene::liveNodes() const {
   std::vector<std::shared_ptr<FakeNode>> live;
-  std::copy_if(nodes_.begin(), nodes_.end(), std::back_inserter(live), [](const auto& node) { return !node->deleted(); });
+  std::copy_if(nodes_.begin(), nodes_.end(), std::back_inserter(live),
+               [](const auto& node) { return !node->deleted(); });
   return live;
 }
 

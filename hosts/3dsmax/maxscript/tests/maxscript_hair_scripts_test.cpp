@@ -54,7 +54,8 @@ for OBJ in Geometry where OBJ.modifiers[#Hair_and_Fur] != undefined and OBJ != u
 )";
 
 const char kDeleteCurves[] =
-    "for OBJ in Shapes where isProperty OBJ.baseObject #orbenza_delete == true do ( if OBJ != undefined do delete OBJ )";
+    "for OBJ in Shapes where isProperty OBJ.baseObject #orbenza_delete == true do ( if OBJ != undefined do delete OBJ "
+    ")";
 
 const mxs::ColorValue kRed{255, 0, 0, 255};
 const mxs::ColorValue kBlue{0, 0, 255, 255};
@@ -133,11 +134,13 @@ TEST_F(HairScripts, DefinitionHasSevenTypedParametersInOrderWithTheirDefaults) {
     const char* value;
     bool given;
   };
-  const Expected expected[] = {
-      {"orbenza_start_radius", "#float", "1.0", true},   {"orbenza_end_radius", "#float", "1.0", true},
-      {"orbenza_delete", "#boolean", "true", true},      {"orbenza_root_color", "#color", "(color 0 0 0)", false},
-      {"orbenza_tip_color", "#color", "(color 0 0 0)", false}, {"orbenza_hue", "#float", "10.0", true},
-      {"orbenza_value", "#float", "50.0", true}};
+  const Expected expected[] = {{"orbenza_start_radius", "#float", "1.0", true},
+                               {"orbenza_end_radius", "#float", "1.0", true},
+                               {"orbenza_delete", "#boolean", "true", true},
+                               {"orbenza_root_color", "#color", "(color 0 0 0)", false},
+                               {"orbenza_tip_color", "#color", "(color 0 0 0)", false},
+                               {"orbenza_hue", "#float", "10.0", true},
+                               {"orbenza_value", "#float", "50.0", true}};
   const auto& parameters = definition.asAttributeDef()->parameters;
   ASSERT_EQ(parameters.size(), 7u);
   for (std::size_t i = 0; i < parameters.size(); ++i) {

@@ -2,8 +2,8 @@
 // them with their lines, and the limits that stop runaway scripts.
 
 // Project
-#include "maxscript_fake_host.h"
 #include "maxscript_interpreter.h"
+#include "maxscript_fake_host.h"
 
 // Third party
 #include <gtest/gtest.h>
@@ -122,20 +122,23 @@ const Case kErrors[] = {
      "-- Syntax error: at do, expected <factor>\n-- In line: 2: for i in do 3\n"},
     {"incomplete expression at the end", "x = (1 +\n",
      "-- Syntax error: at end of script, expected <factor>\n-- In line: 2\n"},
-    {"unclosed block", "(\n  a = 1\n",
-     "-- Syntax error: at end of script, expected )\n-- In line: 3\n"},
+    {"unclosed block", "(\n  a = 1\n", "-- Syntax error: at end of script, expected )\n-- In line: 3\n"},
     {"two expressions on one line", "a = 1 2 = 3",
      "-- Syntax error: at =, expected <end of expression>\n-- In line: 1: a = 1 2 = 3\n"},
     {"unterminated string", "a = 1\nb = \"abc",
      "-- Syntax error: at end of script, expected \" to end the string\n-- In line: 2: b = \"abc\n"},
-    {"unterminated comment", "/* open\n\n", "-- Syntax error: at end of script, expected */ to end the comment\n-- In line: 1: /* open\n"},
-    {"unexpected character", "a = 1\nb = $Box001", "-- Syntax error: unexpected character: $\n-- In line: 2: b = $Box001\n"},
-    {"if without then", "if true 5", "-- Syntax error: at end of script, expected then or do\n-- In line: 1: if true 5\n"},
+    {"unterminated comment", "/* open\n\n",
+     "-- Syntax error: at end of script, expected */ to end the comment\n-- In line: 1: /* open\n"},
+    {"unexpected character", "a = 1\nb = $Box001",
+     "-- Syntax error: unexpected character: $\n-- In line: 2: b = $Box001\n"},
+    {"if without then", "if true 5",
+     "-- Syntax error: at end of script, expected then or do\n-- In line: 1: if true 5\n"},
     {"reserved word as variable", "do = 5", "-- Syntax error: at =, expected <factor>\n-- In line: 1: do = 5\n"},
     {"handler in a parameter block", "attributes a\n(\n parameters p\n (\n  on x set v do ()\n )\n)",
      "-- Syntax error: at on, expected <parameter definition>\n-- In line: 5: on x set v do ()\n"},
     {"second parameter block", "attributes a ( parameters p () parameters q () )",
-     "-- Syntax error: at parameters, expected rollout or )\n-- In line: 1: attributes a ( parameters p () parameters q () )\n"},
+     "-- Syntax error: at parameters, expected rollout or )\n-- In line: 1: attributes a ( parameters p () parameters "
+     "q () )\n"},
     {"property of undefined", "a = 1\nb = c.name",
      "-- Unknown property: \"name\" in undefined\n-- In line: 2: b = c.name\n"},
     {"unknown property of a node", "for g in Geometry do\n(\n  g.foo\n)",
@@ -145,7 +148,8 @@ const Case kErrors[] = {
     {"setting a property of undefined", "undefined_thing.name = \"x\"",
      "-- Unknown property: \"name\" in undefined\n-- In line: 1: undefined_thing.name = \"x\"\n"},
     {"calling undefined", "q 5", "-- Type error: Call needs function or class, got: undefined\n-- In line: 1: q 5\n"},
-    {"arithmetic on undefined", "x = undefined + 1", "-- No \"\"+\"\" function for undefined\n-- In line: 1: x = undefined + 1\n"},
+    {"arithmetic on undefined", "x = undefined + 1",
+     "-- No \"\"+\"\" function for undefined\n-- In line: 1: x = undefined + 1\n"},
     {"ordering undefined", "undefined < 1", "-- No \"\"<\"\" function for undefined\n-- In line: 1: undefined < 1\n"},
     {"divide by zero", "(\n  1 / 0\n)", "-- Runtime error: divide by zero\n-- In line: 2: 1 / 0\n"},
     {"integer overflow", "9223372036854775807 + 1",
@@ -153,25 +157,30 @@ const Case kErrors[] = {
     {"if test of a number", "if 5 then 1",
      "-- Type error: if test does not evaluate to true or false, got: 5\n-- In line: 1: if 5 then 1\n"},
     {"where test of undefined", "for i in #(1) where undefined do i",
-     "-- Type error: where test does not evaluate to true or false, got: undefined\n-- In line: 1: for i in #(1) where undefined do i\n"},
-    {"argument count", "fn f a b = a\nf 1",
-     "-- Argument count error: f wanted 2, got 1\n-- In line: 2: f 1\n"},
+     "-- Type error: where test does not evaluate to true or false, got: undefined\n-- In line: 1: for i in #(1) where "
+     "undefined do i\n"},
+    {"argument count", "fn f a b = a\nf 1", "-- Argument count error: f wanted 2, got 1\n-- In line: 2: f 1\n"},
     {"loop over a number", "for i in 5 do i",
      "-- Unable to convert: 5 to type: Collection\n-- In line: 1: for i in 5 do i\n"},
     {"exit outside a loop", "a = 1\nexit", "-- Runtime error: exit outside a loop\n-- In line: 2: exit\n"},
     {"deleted node", "for s in Shapes do\n(\n  delete s\n  s.name\n)",
      "-- Runtime error: Attempt to access deleted scene object\n-- In line: 4: s.name\n"},
-    {"delete of undefined", "delete nothing", "-- No \"\"delete\"\" function for undefined\n-- In line: 1: delete nothing\n"},
-    {"host refuses a value", "custAttributes.add Shapes[1] (attributes a (parameters p (n type:#float)))\nShapes[1].n = \"x\"",
+    {"delete of undefined", "delete nothing",
+     "-- No \"\"delete\"\" function for undefined\n-- In line: 1: delete nothing\n"},
+    {"host refuses a value",
+     "custAttributes.add Shapes[1] (attributes a (parameters p (n type:#float)))\nShapes[1].n = \"x\"",
      "-- Unable to convert: \"x\" to type: Float\n-- In line: 2: Shapes[1].n = \"x\"\n"},
     {"custAttributes.add without a definition", "custAttributes.add Shapes[1] 5",
-     "-- Runtime error: custAttributes.add needs an attributes definition, got: 5\n-- In line: 1: custAttributes.add Shapes[1] 5\n"},
+     "-- Runtime error: custAttributes.add needs an attributes definition, got: 5\n-- In line: 1: custAttributes.add "
+     "Shapes[1] 5\n"},
     {"default of the wrong type", "attributes a\n(\n parameters p\n (\n  r type:#float default:\"one\"\n )\n)",
      "-- Unable to convert: \"one\" to type: Float\n-- In line: 5: r type:#float default:\"one\"\n"},
     {"unknown parameter type", "attributes a (parameters p (r type:#matrix3))",
-     "-- Runtime error: unknown parameter type #matrix3 for r\n-- In line: 1: attributes a (parameters p (r type:#matrix3))\n"},
+     "-- Runtime error: unknown parameter type #matrix3 for r\n-- In line: 1: attributes a (parameters p (r "
+     "type:#matrix3))\n"},
     {"duplicate parameter", "attributes a (parameters p (r type:#float; R type:#float))",
-     "-- Runtime error: duplicate parameter R in attributes a\n-- In line: 1: attributes a (parameters p (r type:#float; R type:#float))\n"},
+     "-- Runtime error: duplicate parameter R in attributes a\n-- In line: 1: attributes a (parameters p (r "
+     "type:#float; R type:#float))\n"},
     {"assigning a system global", "(Geometry = 1)",
      "-- Runtime error: cannot assign to the system global Geometry\n-- In line: 1: (Geometry = 1)\n"},
 };
@@ -203,7 +212,8 @@ TEST_F(Interpreter, GlobalsLiveFromOneRunToTheNext) {
 }
 
 const Case kLimits[] = {
-    {"endless while loop", "while true do ()", "-- Runtime error: more than 1000 loop iterations\n-- In line: 1: while true do ()\n"},
+    {"endless while loop", "while true do ()",
+     "-- Runtime error: more than 1000 loop iterations\n-- In line: 1: while true do ()\n"},
     {"for loop with zero step", "\nfor i = 1 to 2 by 0 do ()",
      "-- Runtime error: more than 1000 loop iterations\n-- In line: 2: for i = 1 to 2 by 0 do ()\n"},
     {"endless recursion", "fn f n = f (n + 1)\nf 0",
@@ -215,7 +225,8 @@ const Case kLimits[] = {
     {"collected array too long", "for i = 1 to 900 collect i",
      "-- Runtime error: array longer than 512 elements\n-- In line: 1: for i = 1 to 900 collect i\n"},
     {"evaluation steps", "for i = 1 to 600 do (i + i + i + i + i + i + i + i + i + i)",
-     "-- Runtime error: script ran longer than 10000 evaluation steps\n-- In line: 1: for i = 1 to 600 do (i + i + i + i + i + i + i + i + i + i)\n"},
+     "-- Runtime error: script ran longer than 10000 evaluation steps\n-- In line: 1: for i = 1 to 600 do (i + i + i + "
+     "i + i + i + i + i + i + i)\n"},
 };
 
 mxs::Limits smallLimits() {

@@ -45,8 +45,8 @@ class DescribedAction : public ActionItem {
 
 }  // namespace
 
-ActionTable::ActionTable(ActionTableId id, ActionContextId contextId, const MSTR& name, HACCEL hDefaults,
-                         int numIds, ActionDescription* pOps, HINSTANCE hInst)
+ActionTable::ActionTable(ActionTableId id, ActionContextId contextId, const MSTR& name, HACCEL hDefaults, int numIds,
+                         ActionDescription* pOps, HINSTANCE hInst)
     : ActionTable(id, contextId, name) {
   mhAccel = hDefaults;
   mhDefaultAccel = hDefaults;

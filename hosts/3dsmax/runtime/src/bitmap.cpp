@@ -2,9 +2,9 @@
 #include <bitmap.h>
 
 // Project
+#include "hostrt/text_conversion.h"
 #include "png_image.h"
 #include "stb_image_file.h"
-#include "hostrt/text_conversion.h"
 
 // Standard library
 #include <algorithm>
@@ -267,8 +267,8 @@ int Bitmap::Close(BitmapInfo* bi, int flag) {
   if (bi == nullptr) {
     return 0;
   }
-  const auto found = std::find_if(outputs_.begin(), outputs_.end(),
-                                  [bi](const MSTR& name) { return name == MSTR(bi->Name()); });
+  const auto found =
+      std::find_if(outputs_.begin(), outputs_.end(), [bi](const MSTR& name) { return name == MSTR(bi->Name()); });
   if (found == outputs_.end()) {
     return 0;
   }

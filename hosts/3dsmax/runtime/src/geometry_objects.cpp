@@ -35,8 +35,8 @@ void CheckDescription(const MeshDescription& d) {
   }
   for (const MeshDescription::MapChannel& map : d.maps) {
     if (map.channel < 0 || map.channel >= MAX_MESHMAPS) {
-      throw std::invalid_argument("mesh description: map channel " + std::to_string(map.channel) +
-                                  " is outside 0.." + std::to_string(MAX_MESHMAPS - 1));
+      throw std::invalid_argument("mesh description: map channel " + std::to_string(map.channel) + " is outside 0.." +
+                                  std::to_string(MAX_MESHMAPS - 1));
     }
     if (map.faces.size() != d.faces.size()) {
       throw std::invalid_argument("mesh description: map channel " + std::to_string(map.channel) + " has " +
@@ -157,8 +157,7 @@ class DeformableGeometry : public MeshGeometry {
     if (keys.empty()) {
       throw std::invalid_argument("deformable mesh: no keys");
     }
-    std::sort(keys.begin(), keys.end(),
-              [](const DeformableKey& a, const DeformableKey& b) { return a.time < b.time; });
+    std::sort(keys.begin(), keys.end(), [](const DeformableKey& a, const DeformableKey& b) { return a.time < b.time; });
     for (std::size_t i = 0; i < keys.size(); ++i) {
       if (i > 0 && keys[i].time == keys[i - 1].time) {
         throw std::invalid_argument("deformable mesh: two keys at tick " + std::to_string(keys[i].time));

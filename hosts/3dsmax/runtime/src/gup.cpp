@@ -2,8 +2,8 @@
 #include "gup.h"
 
 #include "GetCOREInterface.h"
-#include "maxscript/maxscript.h"
 #include "hostrt/text_conversion.h"
+#include "maxscript/maxscript.h"
 
 #include <filesystem>
 #include <fstream>

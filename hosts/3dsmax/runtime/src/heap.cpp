@@ -42,9 +42,7 @@ void MaxHeapOperators::operator delete(void* ptr, const std::nothrow_t& e, const
   ::operator delete(ptr, e);
 }
 void MaxHeapOperators::operator delete(void* ptr, unsigned long) { ::operator delete(ptr); }
-void MaxHeapOperators::operator delete(void* ptr, const std::nothrow_t& e, unsigned long) {
-  ::operator delete(ptr, e);
-}
+void MaxHeapOperators::operator delete(void* ptr, const std::nothrow_t& e, unsigned long) { ::operator delete(ptr, e); }
 
 void MaxHeapOperators::operator delete[](void* ptr) { ::operator delete[](ptr); }
 void MaxHeapOperators::operator delete[](void* ptr, const std::nothrow_t& e) { ::operator delete[](ptr, e); }

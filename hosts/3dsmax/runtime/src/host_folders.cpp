@@ -3,8 +3,8 @@
 
 #include "core_interface.h"
 #include "hostrt/folders.h"
-#include "maxapi.h"
 #include "hostrt/text_conversion.h"
+#include "maxapi.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -87,7 +87,8 @@ IniFile::Status IniFile::Load(const std::string& path, IniFile& file) {
 
 void IniFile::Parse(const std::string& bytes) {
   std::size_t at = 0;
-  if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xFE) {
+  if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+      static_cast<unsigned char>(bytes[1]) == 0xFE) {
     encoding_ = Encoding::Utf16LE;
     bom_ = bytes.substr(0, 2);
     at = 2;

@@ -34,12 +34,12 @@ class IniFile {
   enum class Encoding { Utf8, Utf16LE, Utf16BE };
   enum class Kind { Other, Section, Key };
   struct Line {
-    std::wstring text;  // without the line end
-    std::string raw;    // the bytes, with the line end
+    std::wstring text;   // without the line end
+    std::string raw;     // the bytes, with the line end
     bool ended = false;  // raw ends with a line end
     std::wstring eol;    // that line end: LF, CR LF, CR, or none
     Kind kind = Kind::Other;
-    std::wstring name;  // section or key name
+    std::wstring name;   // section or key name
     std::wstring value;  // key value
   };
 

@@ -1,8 +1,8 @@
 // MaxSDK::Util::GetPrivateProfileStringW and WritePrivateProfileStringW over IniFile.
 #include "Util/IniUtil.h"
 
-#include "ini_file.h"
 #include "hostrt/text_conversion.h"
+#include "ini_file.h"
 
 #include <windows.h>
 
@@ -84,8 +84,10 @@ DWORD GetPrivateProfileStringW(LPCMSTR pSection, LPCMSTR pKeyName, LPCMSTR pDefa
   hostrt::IniFile file;
   bool read = pFileName != nullptr &&
               hostrt::IniFile::Load(hostrt::WideToUtf8(pFileName), file) == hostrt::IniFile::Status::Read;
-  if (pSection == nullptr) return CopyList(read ? file.Sections() : std::vector<std::wstring>(), pReturnedString, nSize);
-  if (pKeyName == nullptr) return CopyList(read ? file.Keys(pSection) : std::vector<std::wstring>(), pReturnedString, nSize);
+  if (pSection == nullptr)
+    return CopyList(read ? file.Sections() : std::vector<std::wstring>(), pReturnedString, nSize);
+  if (pKeyName == nullptr)
+    return CopyList(read ? file.Keys(pSection) : std::vector<std::wstring>(), pReturnedString, nSize);
   std::wstring value;
   if (!read || !file.Find(pSection, pKeyName, value)) value = DefaultText(pDefault);
   return CopyValue(value, pReturnedString, nSize);

@@ -114,10 +114,12 @@ class Keyed {
   using Iterator = typename std::vector<Key>::const_iterator;
 
   typename std::vector<Key>::iterator LowerBound(TimeValue t) {
-    return std::lower_bound(keys_.begin(), keys_.end(), t, [](const Key& key, TimeValue time) { return key.first < time; });
+    return std::lower_bound(keys_.begin(), keys_.end(), t,
+                            [](const Key& key, TimeValue time) { return key.first < time; });
   }
   Iterator LowerBound(TimeValue t) const {
-    return std::lower_bound(keys_.begin(), keys_.end(), t, [](const Key& key, TimeValue time) { return key.first < time; });
+    return std::lower_bound(keys_.begin(), keys_.end(), t,
+                            [](const Key& key, TimeValue time) { return key.first < time; });
   }
 
   // Validity(t) for a track with keys, given the first key at or after t.

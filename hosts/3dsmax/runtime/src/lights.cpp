@@ -184,9 +184,7 @@ class SkyLightObject : public RuntimeObject<SkyLight> {
 
 }  // namespace
 
-std::unique_ptr<StandardLight> MakeStandardLight(int type) {
-  return std::make_unique<StandardLightObject>(type);
-}
+std::unique_ptr<StandardLight> MakeStandardLight(int type) { return std::make_unique<StandardLightObject>(type); }
 
 std::unique_ptr<PhotometricLight> MakePhotometricLight(int type) {
   if (type < LightscapeLight::TYPE_BASE || type > LightscapeLight::LAST_TYPE) {

@@ -18,7 +18,7 @@ namespace {
 
 // Slot names of the Standard material, by sub-texture id.
 const wchar_t* const kStandardSlotNames[STD_NUM_TEXMAPS] = {
-    L"Ambient Color", L"Diffuse Color", L"Specular Color", L"Glossiness",  L"Specular Level", L"Self-Illumination",
+    L"Ambient Color", L"Diffuse Color", L"Specular Color", L"Glossiness", L"Specular Level", L"Self-Illumination",
     L"Opacity",       L"Filter Color",  L"Bump",           L"Reflection", L"Refraction",     L"Displacement",
 };
 

@@ -196,9 +196,7 @@ class ModifierHandle : public mxs::HostObject {
  public:
   ModifierHandle(AnimHandle node, Modifier* modifier, TimeValue t) : node_(node), modifier_(modifier), time_(t) {}
 
-  std::string describe() const override {
-    return WideToUtf8(Live().Name()) + ":" + WideToUtf8(Live().ClassName());
-  }
+  std::string describe() const override { return WideToUtf8(Live().Name()) + ":" + WideToUtf8(Live().ClassName()); }
   std::optional<mxs::Value> getProperty(std::string_view name) override;
   bool setProperty(std::string_view name, const mxs::Value& value) override;
   std::optional<mxs::Value> callMethod(std::string_view name, const mxs::Arguments& arguments) override;

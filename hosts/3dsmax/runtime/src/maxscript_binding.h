@@ -21,8 +21,7 @@ class ScriptScene : public mxs::HostScene {
 
   std::vector<std::shared_ptr<mxs::HostObject>> collection(mxs::SceneCollection which) override;
   void deleteNode(mxs::HostObject& object) override;
-  void addCustomAttribute(mxs::HostObject& object,
-                          std::shared_ptr<const mxs::AttributeDefinition> definition) override;
+  void addCustomAttribute(mxs::HostObject& object, std::shared_ptr<const mxs::AttributeDefinition> definition) override;
 
  private:
   TimeValue time_;

@@ -3,9 +3,9 @@
 #include "maxscript/maxscript.h"
 
 // Project
+#include "hostrt/text_conversion.h"
 #include "maxscript_binding.h"
 #include "maxscript_interpreter.h"
-#include "hostrt/text_conversion.h"
 
 // Host SDK
 #include "GetCOREInterface.h"

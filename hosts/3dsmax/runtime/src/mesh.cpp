@@ -25,10 +25,7 @@ void Resize(std::vector<T>& items, int ct, BOOL keep) {
 
 MeshMap::MeshMap() = default;
 
-MeshMap::MeshMap(const MeshMap& other)
-    : flags(other.flags), verts_(other.verts_), faces_(other.faces_) {
-  Repoint();
-}
+MeshMap::MeshMap(const MeshMap& other) : flags(other.flags), verts_(other.verts_), faces_(other.faces_) { Repoint(); }
 
 MeshMap& MeshMap::operator=(const MeshMap& other) {
   if (this != &other) {

@@ -51,7 +51,8 @@ void Notifications::Broadcast(int code, void* callParam) {
 }
 
 int Notifications::Count(int code) const {
-  return static_cast<int>(std::count_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.code == code; }));
+  return static_cast<int>(
+      std::count_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.code == code; }));
 }
 
 void SendMenuNotification(int code) {

@@ -106,7 +106,9 @@ void ParamBlock::SetFloat(ParamID id, float value) { Require(id, "SetFloat").num
 void ParamBlock::SetFloat(ParamID id, TimeValue t, float value) { Require(id, "SetFloat").number.SetKey(t, value); }
 void ParamBlock::SetInt(ParamID id, int value) { Require(id, "SetInt").integer = value; }
 void ParamBlock::SetColor(ParamID id, const Color& value) { Require(id, "SetColor").color.SetConstant(value); }
-void ParamBlock::SetColor(ParamID id, TimeValue t, const Color& value) { Require(id, "SetColor").color.SetKey(t, value); }
+void ParamBlock::SetColor(ParamID id, TimeValue t, const Color& value) {
+  Require(id, "SetColor").color.SetKey(t, value);
+}
 void ParamBlock::SetPoint3(ParamID id, const Point3& value) { Require(id, "SetPoint3").point.SetConstant(value); }
 void ParamBlock::SetPoint3(ParamID id, TimeValue t, const Point3& value) {
   Require(id, "SetPoint3").point.SetKey(t, value);
@@ -297,9 +299,7 @@ Point4 ParamBlock::GetPoint4(ParamID id, TimeValue t, int tabIndex) {
   return Point4();
 }
 
-int ParamBlock::GetInt(ParamID id, TimeValue t, int tabIndex) {
-  return ValueOr<int>(*this, id, t, tabIndex, 0);
-}
+int ParamBlock::GetInt(ParamID id, TimeValue t, int tabIndex) { return ValueOr<int>(*this, id, t, tabIndex, 0); }
 
 float ParamBlock::GetFloat(ParamID id, TimeValue t, int tabIndex) {
   return ValueOr<float>(*this, id, t, tabIndex, 0.0f);

@@ -19,8 +19,8 @@ float Wrap(float x) { return x - std::floor(x); }
 
 // A lattice value in [0, 1] from integer coordinates (an integer hash, identical on every machine).
 float Lattice(std::int64_t x, std::int64_t y, unsigned seed) {
-  std::uint32_t h = static_cast<std::uint32_t>(x) * 0x8DA6B343u ^ static_cast<std::uint32_t>(y) * 0xD8163841u ^
-                    seed * 0xCB1AB31Fu;
+  std::uint32_t h =
+      static_cast<std::uint32_t>(x) * 0x8DA6B343u ^ static_cast<std::uint32_t>(y) * 0xD8163841u ^ seed * 0xCB1AB31Fu;
   h ^= h >> 13;
   h *= 0x5BD1E995u;
   h ^= h >> 15;

@@ -55,7 +55,9 @@ void ProgressBar::Reset() {
 
 const std::vector<ProgressEvent>& ProgressEvents() { return CoreInterface::Instance().Progress().Events(); }
 bool ProgressActive() { return CoreInterface::Instance().Progress().Active(); }
-void SetProgressObserver(ProgressObserver observer) { CoreInterface::Instance().Progress().SetObserver(std::move(observer)); }
+void SetProgressObserver(ProgressObserver observer) {
+  CoreInterface::Instance().Progress().SetObserver(std::move(observer));
+}
 void RequestCancelAfter(int updates) { CoreInterface::Instance().Progress().CancelAfter(updates); }
 
 }  // namespace hostrt

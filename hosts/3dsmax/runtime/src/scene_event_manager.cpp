@@ -70,7 +70,8 @@ constexpr Operation kOperations[] = {
     &INodeEventCallback::FreezeChanged,
     &INodeEventCallback::DisplayOtherEvent,
 };
-static_assert(sizeof(kOperations) / sizeof(kOperations[0]) == static_cast<std::size_t>(NodeEvent::DisplayOtherEvent) + 1,
+static_assert(sizeof(kOperations) / sizeof(kOperations[0]) ==
+                  static_cast<std::size_t>(NodeEvent::DisplayOtherEvent) + 1,
               "one operation per node event");
 
 }  // namespace

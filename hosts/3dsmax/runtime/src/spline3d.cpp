@@ -52,17 +52,11 @@ Point3 Spline3D::InterpBezier3D(int segment, float t, int ptype) {
   return p0 * (s * s * s) + p1 * (3.0f * s * s * t) + p2 * (3.0f * s * t * t) + p3 * (t * t * t);
 }
 
-Point3 Spline3D::GetKnotPoint(int i) {
-  return i >= 0 && i < KnotCount() ? knots[i].Knot() : Point3(0.0f, 0.0f, 0.0f);
-}
+Point3 Spline3D::GetKnotPoint(int i) { return i >= 0 && i < KnotCount() ? knots[i].Knot() : Point3(0.0f, 0.0f, 0.0f); }
 
-Point3 Spline3D::GetInVec(int i) {
-  return i >= 0 && i < KnotCount() ? knots[i].InVec() : Point3(0.0f, 0.0f, 0.0f);
-}
+Point3 Spline3D::GetInVec(int i) { return i >= 0 && i < KnotCount() ? knots[i].InVec() : Point3(0.0f, 0.0f, 0.0f); }
 
-Point3 Spline3D::GetOutVec(int i) {
-  return i >= 0 && i < KnotCount() ? knots[i].OutVec() : Point3(0.0f, 0.0f, 0.0f);
-}
+Point3 Spline3D::GetOutVec(int i) { return i >= 0 && i < KnotCount() ? knots[i].OutVec() : Point3(0.0f, 0.0f, 0.0f); }
 
 BezierShape::BezierShape() = default;
 
@@ -84,9 +78,7 @@ BezierShape& BezierShape::operator=(const BezierShape& from) {
 
 BezierShape::~BezierShape() = default;
 
-Spline3D* BezierShape::GetSpline(int index) {
-  return index >= 0 && index < splineCount ? splines[index] : nullptr;
-}
+Spline3D* BezierShape::GetSpline(int index) { return index >= 0 && index < splineCount ? splines[index] : nullptr; }
 
 Spline3D* BezierShape::NewSpline(int itype, int dtype, int ptype) {
   (void)itype;

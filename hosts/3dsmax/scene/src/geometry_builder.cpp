@@ -50,11 +50,16 @@ std::unique_ptr<Object> BuildGeometryObject(const GeometryDesc& geometry, BuildC
   try {
     const hostrt::MeshDescription mesh = ToMeshDescription(geometry.mesh);
     switch (geometry.kind) {
-      case GeometryKind::mesh: return hostrt::MakeEditableMesh(mesh);
-      case GeometryKind::convertible: return hostrt::MakeConvertibleGeometry(mesh);
-      case GeometryKind::nonConvertible: return hostrt::MakeNonConvertibleGeometry(mesh);
-      case GeometryKind::bone: return hostrt::MakeBoneObject(mesh);
-      case GeometryKind::filtered: return hostrt::MakeFilteredGeometry(mesh);
+      case GeometryKind::mesh:
+        return hostrt::MakeEditableMesh(mesh);
+      case GeometryKind::convertible:
+        return hostrt::MakeConvertibleGeometry(mesh);
+      case GeometryKind::nonConvertible:
+        return hostrt::MakeNonConvertibleGeometry(mesh);
+      case GeometryKind::bone:
+        return hostrt::MakeBoneObject(mesh);
+      case GeometryKind::filtered:
+        return hostrt::MakeFilteredGeometry(mesh);
       case GeometryKind::deformable: {
         std::vector<hostrt::DeformableKey> keys;
         for (const DeformFrameDesc& frame : geometry.frames) {

@@ -32,11 +32,9 @@ std::string Shortened(std::string text) {
 }  // namespace
 
 SchemaError::SchemaError(std::string path, std::string expected)
-    : std::runtime_error(path + ": expected " + expected), path_(std::move(path)),
-      expected_(std::move(expected)) {}
+    : std::runtime_error(path + ": expected " + expected), path_(std::move(path)), expected_(std::move(expected)) {}
 
-JsonCursor::JsonCursor(const nlohmann::json& value, std::string path)
-    : value_(value), path_(std::move(path)) {}
+JsonCursor::JsonCursor(const nlohmann::json& value, std::string path) : value_(value), path_(std::move(path)) {}
 
 void JsonCursor::Fail(const std::string& expected) const {
   throw SchemaError(path_.empty() ? "/" : path_, expected + ", found " + Found());
@@ -44,9 +42,12 @@ void JsonCursor::Fail(const std::string& expected) const {
 
 std::string JsonCursor::Found() const {
   switch (value_.type()) {
-    case nlohmann::json::value_t::object: return "an object";
-    case nlohmann::json::value_t::array: return "an array";
-    case nlohmann::json::value_t::null: return "null";
+    case nlohmann::json::value_t::object:
+      return "an object";
+    case nlohmann::json::value_t::array:
+      return "an array";
+    case nlohmann::json::value_t::null:
+      return "null";
     default:
       return Shortened(value_.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
   }
@@ -61,8 +62,7 @@ void JsonCursor::ExpectObject(std::initializer_list<const char*> allowed, const 
       std::string names;
       for (const char* name : allowed) names += std::string(names.empty() ? "" : ", ") + "\"" + name + "\"";
       throw SchemaError(path_ + "/" + EscapePointer(member.key()),
-                        "no member of this name here (members of " + std::string(what) + ": " +
-                            names + ")");
+                        "no member of this name here (members of " + std::string(what) + ": " + names + ")");
     }
   }
 }
@@ -82,8 +82,7 @@ std::size_t JsonCursor::ExpectArray(const char* what, std::size_t minimum, std::
                         : maximum == static_cast<std::size_t>(-1)
                             ? "at least " + std::to_string(minimum)
                             : std::to_string(minimum) + " to " + std::to_string(maximum);
-    throw SchemaError(path_, std::string(what) + " with " + count + " elements, found " +
-                                 std::to_string(size));
+    throw SchemaError(path_, std::string(what) + " with " + count + " elements, found " + std::to_string(size));
   }
   return size;
 }
@@ -106,12 +105,11 @@ bool JsonCursor::Bool() const {
 }
 
 std::int64_t JsonCursor::Integer(std::int64_t minimum, std::int64_t maximum, const char* what) const {
-  const std::string expected = std::string(what) + " (an integer from " + std::to_string(minimum) +
-                               " to " + std::to_string(maximum) + ")";
+  const std::string expected =
+      std::string(what) + " (an integer from " + std::to_string(minimum) + " to " + std::to_string(maximum) + ")";
   if (value_.is_number_unsigned()) {
     const auto number = value_.get<std::uint64_t>();
-    if (number > static_cast<std::uint64_t>(maximum) ||
-        static_cast<std::int64_t>(number) < minimum) {
+    if (number > static_cast<std::uint64_t>(maximum) || static_cast<std::int64_t>(number) < minimum) {
       Fail(expected);
     }
     return static_cast<std::int64_t>(number);
@@ -125,9 +123,8 @@ std::int64_t JsonCursor::Integer(std::int64_t minimum, std::int64_t maximum, con
 }
 
 std::int32_t JsonCursor::Ticks() const {
-  return static_cast<std::int32_t>(Integer(std::numeric_limits<std::int32_t>::min(),
-                                           std::numeric_limits<std::int32_t>::max(),
-                                           "a time in ticks"));
+  return static_cast<std::int32_t>(
+      Integer(std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max(), "a time in ticks"));
 }
 
 float JsonCursor::Float(const char* what) const {

@@ -45,11 +45,11 @@ class JsonCursor {
   std::string String(const char* what, bool allowEmpty = true) const;
   bool Bool() const;
   std::int64_t Integer(std::int64_t minimum, std::int64_t maximum, const char* what) const;
-  std::int32_t Ticks() const;  // a host time in ticks
+  std::int32_t Ticks() const;           // a host time in ticks
   float Float(const char* what) const;  // finite and within single precision
   float FloatAtLeast(float minimum, bool inclusive, const char* what) const;
   Vector3 Vector(const char* what) const;  // [x, y, z]
-  Matrix MatrixRows() const;                // [[4 rows of 3 numbers]]
+  Matrix MatrixRows() const;               // [[4 rows of 3 numbers]]
 
   [[noreturn]] void Fail(const std::string& expected) const;
 

@@ -57,8 +57,10 @@ std::unique_ptr<Object> BuildLightObject(const LightDesc& desc, BuildContext& co
     switch (desc.kind) {
       case LightKind::omni:
       case LightKind::spot:
-      case LightKind::directional: return MakeStandard(desc);
-      case LightKind::photometric: return MakePhotometric(desc);
+      case LightKind::directional:
+        return MakeStandard(desc);
+      case LightKind::photometric:
+        return MakePhotometric(desc);
       case LightKind::sky: {
         std::unique_ptr<hostrt::SkyLight> sky = hostrt::MakeSkyLight();
         if (!desc.environmentTexture.empty()) sky->AddMapBlock(context.textures.at(desc.environmentTexture));

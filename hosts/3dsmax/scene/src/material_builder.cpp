@@ -135,7 +135,8 @@ bool BuildMaterials(const std::vector<MaterialDesc>& materials, BuildContext& co
           return true;
         }
         case MaterialKind::paramBlock: {
-          auto material = std::make_unique<hostrt::ParamBlockMaterial>(name, Class_ID((*desc.classId)[0], (*desc.classId)[1]));
+          auto material =
+              std::make_unique<hostrt::ParamBlockMaterial>(name, Class_ID((*desc.classId)[0], (*desc.classId)[1]));
           material->SetColors(ToColor(desc.diffuse), ToColor(desc.specular), desc.shininess);
           for (const TextureSlotDesc& slot : desc.maps) {
             material->AddTexmapSlot(WideText(slot.slot), context.textures.at(slot.texture), slot.enabled);

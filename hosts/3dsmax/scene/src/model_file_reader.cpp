@@ -9,10 +9,10 @@
 #include "model_meshes.h"
 
 // Third party
-#include <assimp/Importer.hpp>
 #include <assimp/config.h>
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
+#include <assimp/Importer.hpp>
 
 // Standard library
 #include <algorithm>
@@ -92,9 +92,10 @@ CameraDesc MakeCamera(const aiCamera& camera) {
     desc.fov = Animated<float>::Constant(camera.mHorizontalFOV);
   }
   desc.manualClip = true;
-  const float nearClip = std::isfinite(camera.mClipPlaneNear) && camera.mClipPlaneNear > 0.0f ? camera.mClipPlaneNear : 1.0f;
+  const float nearClip =
+      std::isfinite(camera.mClipPlaneNear) && camera.mClipPlaneNear > 0.0f ? camera.mClipPlaneNear : 1.0f;
   const float farClip = std::isfinite(camera.mClipPlaneFar) && camera.mClipPlaneFar > nearClip ? camera.mClipPlaneFar
-                                                                                                : nearClip * 1000.0f;
+                                                                                               : nearClip * 1000.0f;
   desc.nearClip = Animated<float>::Constant(nearClip);
   desc.farClip = Animated<float>::Constant(farClip);
   return desc;
@@ -103,9 +104,12 @@ CameraDesc MakeCamera(const aiCamera& camera) {
 // The kind of a light that the host's standard lights do not match, for the notes.
 std::string UnmatchedLightKind(const aiLight& light) {
   switch (light.mType) {
-    case aiLightSource_AMBIENT: return "ambient light";
-    case aiLightSource_AREA: return "area light";
-    default: return "light of an unknown kind";
+    case aiLightSource_AMBIENT:
+      return "ambient light";
+    case aiLightSource_AREA:
+      return "area light";
+    default:
+      return "light of an unknown kind";
   }
 }
 
@@ -134,7 +138,8 @@ std::optional<LightDesc> MakeLight(const aiLight& light) {
       desc.kind = LightKind::directional;
       desc.type = kFreeDirectLight;
       break;
-    default: return std::nullopt;
+    default:
+      return std::nullopt;
   }
   // The file's colour may carry the strength (above 1): the brightest channel becomes the
   // multiplier and the colour keeps its hue.
@@ -142,7 +147,9 @@ std::optional<LightDesc> MakeLight(const aiLight& light) {
   float strength = std::max({c.r, c.g, c.b});
   if (!std::isfinite(strength)) strength = 1.0f;
   const float multiplier = strength > 1.0f ? strength : 1.0f;
-  auto channel = [multiplier](float v) { return std::isfinite(v) ? std::clamp(v / multiplier * 255.0f, 0.0f, 255.0f) : 255.0f; };
+  auto channel = [multiplier](float v) {
+    return std::isfinite(v) ? std::clamp(v / multiplier * 255.0f, 0.0f, 255.0f) : 255.0f;
+  };
   desc.color = Animated<Vector3>::Constant(Vector3{channel(c.r), channel(c.g), channel(c.b)});
   desc.intensity = Animated<float>::Constant(multiplier);
   return desc;
@@ -188,7 +195,8 @@ class ModelSceneReader {
       }
     }
     // Cameras and lights that no node names stand at the origin of the scene.
-    for (const auto& [name, camera] : cameras_) AddLoose(name, Attachment{name, CameraFrame(*camera), MakeCamera(*camera)});
+    for (const auto& [name, camera] : cameras_)
+      AddLoose(name, Attachment{name, CameraFrame(*camera), MakeCamera(*camera)});
     for (const auto& [name, light] : lights_) {
       if (std::optional<LightDesc> made = MakeLight(*light)) {
         AddLoose(name, Attachment{name, LightFrame(*light), *made});
@@ -299,7 +307,8 @@ class ModelSceneReader {
       // node is added, so the list is not moved while they are.
       std::vector<NodeDesc>* children = &siblings.back().children;
       for (unsigned i = next.node->mNumChildren; i-- > 0;) {
-        if (next.node->mChildren[i] != nullptr) pending.push_back(Pending{next.node->mChildren[i], aiMatrix4x4(), children});
+        if (next.node->mChildren[i] != nullptr)
+          pending.push_back(Pending{next.node->mChildren[i], aiMatrix4x4(), children});
       }
     }
   }
@@ -385,9 +394,8 @@ bool ReadModelFile(const std::string& path, SceneDescription& scene, std::string
   importer.SetPropertyInteger(AI_CONFIG_PP_SBP_REMOVE, aiPrimitiveType_POINT | aiPrimitiveType_LINE);
   // FBX pivots go into the node transforms instead of helper nodes of their own.
   importer.SetPropertyBool(AI_CONFIG_IMPORT_FBX_PRESERVE_PIVOTS, false);
-  const aiScene* imported =
-      importer.ReadFile(path, aiProcess_Triangulate | aiProcess_JoinIdenticalVertices | aiProcess_SortByPType |
-                                  aiProcess_ValidateDataStructure);
+  const aiScene* imported = importer.ReadFile(path, aiProcess_Triangulate | aiProcess_JoinIdenticalVertices |
+                                                        aiProcess_SortByPType | aiProcess_ValidateDataStructure);
   if (imported == nullptr || imported->mRootNode == nullptr) {
     const std::string message = importer.GetErrorString();
     error = path + ": " + (message.empty() ? std::string("the importer returned no scene") : message);

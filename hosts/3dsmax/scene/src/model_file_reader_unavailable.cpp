@@ -4,8 +4,7 @@
 
 namespace maxscene {
 
-bool ReadModelFile(const std::string& path, SceneDescription&, std::string& error,
-                   const std::vector<std::string>&) {
+bool ReadModelFile(const std::string& path, SceneDescription&, std::string& error, const std::vector<std::string>&) {
   error = path + ": model files are not read by this build of the host program; it reads JSON scene files (.json)";
   return false;
 }

@@ -36,8 +36,8 @@ bool ReadFloat(const aiMaterial& material, const char* key, unsigned type, unsig
 Matrix UvMatrix(const aiUVTransform& uv) {
   const float c = std::cos(uv.mRotation);
   const float s = std::sin(uv.mRotation);
-  return {uv.mScaling.x * c, uv.mScaling.x * s, 0.0f, -uv.mScaling.y * s, uv.mScaling.y * c, 0.0f,
-          0.0f,              0.0f,              1.0f, uv.mTranslation.x,  uv.mTranslation.y, 0.0f};
+  return {uv.mScaling.x * c, uv.mScaling.x * s, 0.0f, -uv.mScaling.y * s, uv.mScaling.y * c, 0.0f, 0.0f, 0.0f, 1.0f,
+          uv.mTranslation.x, uv.mTranslation.y, 0.0f};
 }
 
 bool IsFile(const std::string& path) {
@@ -129,8 +129,8 @@ const std::string& ModelMaterials::Material(unsigned index) {
   return made_.emplace(index, description_.materials.back().name).first->second;
 }
 
-void ModelMaterials::AddTexture(const aiMaterial& material, int type, const std::string& slot,
-                                const std::string& word, MaterialDesc& desc) {
+void ModelMaterials::AddTexture(const aiMaterial& material, int type, const std::string& slot, const std::string& word,
+                                MaterialDesc& desc) {
   const auto textureType = static_cast<aiTextureType>(type);
   if (material.GetTextureCount(textureType) == 0) return;
   aiString path;

@@ -43,8 +43,8 @@ bool BuildNodeGeometry(const aiScene& scene, const aiNode& node, const std::stri
     if (mesh == nullptr || (mesh->mPrimitiveTypes & aiPrimitiveType_TRIANGLE) == 0 || mesh->mNumFaces == 0) continue;
     const auto found = std::find(fileMaterials.begin(), fileMaterials.end(), mesh->mMaterialIndex);
     if (found == fileMaterials.end()) fileMaterials.push_back(mesh->mMaterialIndex);
-    const auto id = static_cast<std::uint16_t>(std::find(fileMaterials.begin(), fileMaterials.end(),
-                                                         mesh->mMaterialIndex) - fileMaterials.begin());
+    const auto id = static_cast<std::uint16_t>(
+        std::find(fileMaterials.begin(), fileMaterials.end(), mesh->mMaterialIndex) - fileMaterials.begin());
     parts.push_back(Part{mesh, id, vertexCount});
     vertexCount += mesh->mNumVertices;
   }

@@ -55,9 +55,10 @@ bool HairPropertyFits(const std::string& name, const PropertyValue& value, std::
       return integer != nullptr && *integer >= 1 && *integer <= 100000;
     }
   }
-  expected = "one of the hair and fur modifier's properties (HairRootThickness, HairTipThickness, "
-             "MaterialRootColor, MaterialTipColor, MaterialHueVariation, MaterialValueVariation, "
-             "HairCount, HairSegments, HairLength)";
+  expected =
+      "one of the hair and fur modifier's properties (HairRootThickness, HairTipThickness, "
+      "MaterialRootColor, MaterialTipColor, MaterialHueVariation, MaterialValueVariation, "
+      "HairCount, HairSegments, HairLength)";
   return false;
 }
 
@@ -98,7 +99,8 @@ void AddAttribute(Object* object, const CustomAttributeDesc& desc) {
       block->AddParam(id, name, name, TYPE_STRING).SetStr(id, WideText(*text));
     } else {
       const Vector3& colour = std::get<Vector3>(value);
-      block->AddParam(id, name, name, static_cast<ParamType2>(TYPE_RGBA)).SetColor(id, Color(colour[0], colour[1], colour[2]));
+      block->AddParam(id, name, name, static_cast<ParamType2>(TYPE_RGBA))
+          .SetColor(id, Color(colour[0], colour[1], colour[2]));
     }
   }
 }

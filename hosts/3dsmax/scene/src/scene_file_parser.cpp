@@ -63,8 +63,7 @@ SceneSettings ReadSettings(const JsonCursor& at) {
                   "the scene settings");
   SceneSettings settings;
   if (at.Has("ticksPerFrame")) {
-    settings.ticksPerFrame = static_cast<std::int32_t>(
-        at.At("ticksPerFrame").Integer(1, 4800, "ticks per frame"));
+    settings.ticksPerFrame = static_cast<std::int32_t>(at.At("ticksPerFrame").Integer(1, 4800, "ticks per frame"));
   }
   if (at.Has("range")) {
     const JsonCursor range = at.At("range");
@@ -72,8 +71,7 @@ SceneSettings ReadSettings(const JsonCursor& at) {
     settings.rangeStart = range.At("start").Ticks();
     settings.rangeEnd = range.At("end").Ticks();
     if (settings.rangeEnd < settings.rangeStart) {
-      range.At("end").Fail("an end of the range not before its start (" +
-                           std::to_string(settings.rangeStart) + ")");
+      range.At("end").Fail("an end of the range not before its start (" + std::to_string(settings.rangeStart) + ")");
     }
   }
   settings.time = at.Has("time") ? at.At("time").Ticks() : settings.rangeStart;
@@ -82,9 +80,9 @@ SceneSettings ReadSettings(const JsonCursor& at) {
     units.ExpectObject({"type", "scale"}, "the unit setting");
     if (units.Has("type")) {
       const JsonCursor type = units.At("type");
-      static const std::map<std::string, int> kNames = {
-          {"inches", 0}, {"feet", 1}, {"miles", 2}, {"millimeters", 3},
-          {"centimeters", 4}, {"meters", 5}, {"kilometers", 6}};
+      static const std::map<std::string, int> kNames = {{"inches", 0},      {"feet", 1},        {"miles", 2},
+                                                        {"millimeters", 3}, {"centimeters", 4}, {"meters", 5},
+                                                        {"kilometers", 6}};
       if (type.value().is_string()) {
         const auto found = kNames.find(type.value().get<std::string>());
         if (found == kNames.end()) {
@@ -101,20 +99,31 @@ SceneSettings ReadSettings(const JsonCursor& at) {
     settings.pluginConfigFolder = at.At("pluginConfigFolder").String("a folder path");
   }
   if (at.Has("assetFolders")) {
-    static const std::map<std::string, int> kKinds = {
-        {"other", 0}, {"bitmap", 1}, {"xref", 2}, {"photometric", 3}, {"animation", 4},
-        {"videoPost", 5}, {"batchRender", 6}, {"externalLink", 7}, {"renderOutput", 8},
-        {"preRenderScript", 9}, {"postRenderScript", 10}, {"sound", 11}, {"container", 12},
-        {"maxCreationGraph", 13}, {"script", 14}};
+    static const std::map<std::string, int> kKinds = {{"other", 0},
+                                                      {"bitmap", 1},
+                                                      {"xref", 2},
+                                                      {"photometric", 3},
+                                                      {"animation", 4},
+                                                      {"videoPost", 5},
+                                                      {"batchRender", 6},
+                                                      {"externalLink", 7},
+                                                      {"renderOutput", 8},
+                                                      {"preRenderScript", 9},
+                                                      {"postRenderScript", 10},
+                                                      {"sound", 11},
+                                                      {"container", 12},
+                                                      {"maxCreationGraph", 13},
+                                                      {"script", 14}};
     const JsonCursor folders = at.At("assetFolders");
     if (!folders.value().is_object()) folders.Fail("an object of asset kinds");
     for (const auto& member : folders.value().items()) {
       const JsonCursor list = folders.At(member.key().c_str());
       const auto kind = kKinds.find(member.key());
       if (kind == kKinds.end()) {
-        list.Fail("an asset kind (other, bitmap, xref, photometric, animation, videoPost, batchRender, "
-                  "externalLink, renderOutput, preRenderScript, postRenderScript, sound, container, "
-                  "maxCreationGraph, script)");
+        list.Fail(
+            "an asset kind (other, bitmap, xref, photometric, animation, videoPost, batchRender, "
+            "externalLink, renderOutput, preRenderScript, postRenderScript, sound, container, "
+            "maxCreationGraph, script)");
       }
       AssetFolders entry;
       entry.kind = kind->second;
@@ -126,8 +135,8 @@ SceneSettings ReadSettings(const JsonCursor& at) {
     }
   }
   if (settings.time < settings.rangeStart || settings.time > settings.rangeEnd) {
-    at.At("time").Fail("a time within the animation range " + std::to_string(settings.rangeStart) +
-                       " to " + std::to_string(settings.rangeEnd));
+    at.At("time").Fail("a time within the animation range " + std::to_string(settings.rangeStart) + " to " +
+                       std::to_string(settings.rangeEnd));
   }
   return settings;
 }
@@ -175,8 +184,7 @@ ObjectDesc ReadObject(const JsonCursor& at) {
     return TargetDesc{};
   }
   if (type == "camera") {
-    at.ExpectObject({"type", "fov", "manualClip", "near", "far", "ortho", "targetDistance"},
-                    "a camera");
+    at.ExpectObject({"type", "fov", "manualClip", "near", "far", "ortho", "targetDistance"}, "a camera");
     CameraDesc camera;
     if (at.Has("fov")) camera.fov = ReadAnimatedFloat(at.At("fov"), "a field of view in radians");
     for (const Key<float>& key : camera.fov.keys) {
@@ -193,17 +201,19 @@ ObjectDesc ReadObject(const JsonCursor& at) {
     }
     return camera;
   }
-  static const std::map<std::string, GeometryKind> kGeometry = {
-      {"mesh", GeometryKind::mesh}, {"convertible", GeometryKind::convertible},
-      {"nonConvertible", GeometryKind::nonConvertible}, {"bone", GeometryKind::bone},
-      {"filtered", GeometryKind::filtered},
-      {"deformable", GeometryKind::deformable}};
+  static const std::map<std::string, GeometryKind> kGeometry = {{"mesh", GeometryKind::mesh},
+                                                                {"convertible", GeometryKind::convertible},
+                                                                {"nonConvertible", GeometryKind::nonConvertible},
+                                                                {"bone", GeometryKind::bone},
+                                                                {"filtered", GeometryKind::filtered},
+                                                                {"deformable", GeometryKind::deformable}};
   const auto geometry = kGeometry.find(type);
   if (geometry != kGeometry.end()) return ReadGeometry(at, geometry->second);
   if (type == "light") return ReadLight(at);
   if (type == "shape") return ReadShape(at);
-  at.At("type").Fail("an object type (target, camera, mesh, convertible, nonConvertible, bone, "
-                     "filtered, deformable, light, shape)");
+  at.At("type").Fail(
+      "an object type (target, camera, mesh, convertible, nonConvertible, bone, "
+      "filtered, deformable, light, shape)");
 }
 
 void CheckReference(const JsonCursor& at, const std::string& name, const std::set<std::string>& known,
@@ -212,8 +222,8 @@ void CheckReference(const JsonCursor& at, const std::string& name, const std::se
 }
 
 NodeDesc ReadNode(const JsonCursor& at, const Names& names) {
-  at.ExpectObject({"name", "layer", "hidden", "wireColor", "transform", "objectOffset", "target", "object",
-                   "material", "modifiers", "customAttributes", "children"},
+  at.ExpectObject({"name", "layer", "hidden", "wireColor", "transform", "objectOffset", "target", "object", "material",
+                   "modifiers", "customAttributes", "children"},
                   "a node");
   NodeDesc node;
   node.name = at.At("name").String("a node name", false);
@@ -256,8 +266,7 @@ NodeDesc ReadNode(const JsonCursor& at, const Names& names) {
   }
   if (const auto* light = std::get_if<LightDesc>(&node.object)) {
     if (!light->environmentTexture.empty()) {
-      CheckReference(at.At("object").At("environment"), light->environmentTexture, names.textures,
-                     "texture");
+      CheckReference(at.At("object").At("environment"), light->environmentTexture, names.textures, "texture");
     }
   }
   if (at.Has("children")) {
@@ -270,21 +279,18 @@ NodeDesc ReadNode(const JsonCursor& at, const Names& names) {
 
 // Materials refer to textures and (Multi/Sub-Object) to other materials; a material may not
 // contain itself.
-void CheckMaterialReferences(const JsonCursor& list, const std::vector<MaterialDesc>& materials,
-                             const Names& names) {
+void CheckMaterialReferences(const JsonCursor& list, const std::vector<MaterialDesc>& materials, const Names& names) {
   std::map<std::string, std::size_t> index;
   for (std::size_t i = 0; i < materials.size(); ++i) index.emplace(materials[i].name, i);
   for (std::size_t i = 0; i < materials.size(); ++i) {
     const MaterialDesc& material = materials[i];
     const JsonCursor at = list.At(i);
     for (std::size_t j = 0; j < material.maps.size(); ++j) {
-      CheckReference(at.At("maps").At(j).At("texture"), material.maps[j].texture, names.textures,
-                     "texture");
+      CheckReference(at.At("maps").At(j).At("texture"), material.maps[j].texture, names.textures, "texture");
     }
     for (std::size_t j = 0; j < material.subMaterials.size(); ++j) {
       if (!material.subMaterials[j].empty()) {
-        CheckReference(at.At("subMaterials").At(j), material.subMaterials[j], names.materials,
-                       "material");
+        CheckReference(at.At("subMaterials").At(j), material.subMaterials[j], names.materials, "material");
       }
     }
     for (std::size_t b = 0; b < material.paramBlocks.size(); ++b) {
@@ -292,8 +298,8 @@ void CheckMaterialReferences(const JsonCursor& list, const std::vector<MaterialD
       for (std::size_t p = 0; p < params.size(); ++p) {
         const auto* texture = std::get_if<std::string>(&params[p].value);
         if (params[p].type == 15 && texture != nullptr && !texture->empty()) {
-          CheckReference(at.At("paramBlocks").At(b).At("params").At(p).At("value"), *texture,
-                         names.textures, "texture");
+          CheckReference(at.At("paramBlocks").At(b).At("params").At(p).At("value"), *texture, names.textures,
+                         "texture");
         }
       }
     }
@@ -307,8 +313,10 @@ void CheckMaterialReferences(const JsonCursor& list, const std::vector<MaterialD
       if (name.empty()) continue;
       const std::size_t next = index.at(name);
       if (state[next] == 1) {
-        list.At(i).At("subMaterials").At(j).Fail("a sub-material that does not contain \"" +
-                                                  materials[i].name + "\" itself");
+        list.At(i)
+            .At("subMaterials")
+            .At(j)
+            .Fail("a sub-material that does not contain \"" + materials[i].name + "\" itself");
       }
       if (state[next] == 0) visit(next);
     }
@@ -321,8 +329,7 @@ void CheckMaterialReferences(const JsonCursor& list, const std::vector<MaterialD
 
 SceneDescription ReadScene(const nlohmann::json& document) {
   const JsonCursor root(document, "");
-  root.ExpectObject({"version", "settings", "layers", "textures", "materials", "nodes"},
-                    "a scene file");
+  root.ExpectObject({"version", "settings", "layers", "textures", "materials", "nodes"}, "a scene file");
   SceneDescription scene;
   scene.version = static_cast<int>(root.At("version").Integer(1, 1, "the scene file version"));
   if (root.Has("settings")) scene.settings = ReadSettings(root.At("settings"));
@@ -434,8 +441,7 @@ Animated<Matrix> ReadTransform(const JsonCursor& at) {
       key.ExpectObject({"time", "matrix", "position", "rotation", "scale"}, "a transform key");
       const std::int32_t time = key.At("time").Ticks();
       if (i > 0 && time <= animated.keys.back().time) {
-        key.At("time").Fail("a time after the previous key's (" +
-                            std::to_string(animated.keys.back().time) + ")");
+        key.At("time").Fail("a time after the previous key's (" + std::to_string(animated.keys.back().time) + ")");
       }
       animated.keys.push_back(Key<Matrix>{time, ReadTransformValue(key)});
     }
@@ -464,15 +470,13 @@ std::array<std::uint32_t, 2> ReadClassId(const JsonCursor& at) {
           static_cast<std::uint32_t>(at.At(std::size_t{1}).Integer(0, 0xFFFFFFFFLL, "a class id part"))};
 }
 
-bool ParseSceneText(const std::string& text, const std::string& fileName, SceneDescription& scene,
-                    std::string& error) {
+bool ParseSceneText(const std::string& text, const std::string& fileName, SceneDescription& scene, std::string& error) {
   nlohmann::json document;
   try {
-    document = nlohmann::json::parse(
-        text, [](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
-          if (depth > kMaxJsonDepth) throw TooDeep();
-          return true;
-        });
+    document = nlohmann::json::parse(text, [](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+      if (depth > kMaxJsonDepth) throw TooDeep();
+      return true;
+    });
   } catch (const TooDeep&) {
     error = fileName + ": not a scene file: JSON nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
     return false;

@@ -100,8 +100,8 @@ void MakeCamera(INode* node, const CameraDesc& camera) {
     key.yon = ValueAt(camera.farClip, t);
     return key;
   };
-  GenCamera* made = hostrt::SetCameraObject(node, keyAt(camera.fov.keys.front().time),
-                                            camera.manualClip ? 1 : 0, camera.ortho);
+  GenCamera* made =
+      hostrt::SetCameraObject(node, keyAt(camera.fov.keys.front().time), camera.manualClip ? 1 : 0, camera.ortho);
   // One camera key at every time any of the values has a key, so that each interpolates as given.
   std::set<std::int32_t> times;
   for (const Animated<float>* value : {&camera.fov, &camera.nearClip, &camera.farClip}) {
@@ -169,7 +169,8 @@ bool BuildScene(const SceneDescription& scene, std::string& error) {
     INode* node = hostrt::CreateNode(WideText(desc.name), parents.at(&desc));
     made[&desc] = node;
     for (const NodeDesc& child : desc.children) parents[&child] = node;
-    if (!desc.layer.empty() && desc.layer != "0") hostrt::MoveNodeToLayer(node, hostrt::FindLayer(WideText(desc.layer)));
+    if (!desc.layer.empty() && desc.layer != "0")
+      hostrt::MoveNodeToLayer(node, hostrt::FindLayer(WideText(desc.layer)));
     hostrt::SetNodeHidden(node, desc.hidden);
     hostrt::SetNodeWireColor(node, static_cast<DWORD>(desc.wireColor[0]) |
                                        (static_cast<DWORD>(desc.wireColor[1]) << 8) |

@@ -42,12 +42,11 @@ MeshDesc ReadMesh(const JsonCursor& at) {
         entry.ExpectObject({"v", "smoothing", "materialId"}, "a face");
         face.v = ReadIndices(entry.At("v"), mesh.vertices.size(), "the vertices");
         if (entry.Has("smoothing")) {
-          face.smoothing = static_cast<std::uint32_t>(
-              entry.At("smoothing").Integer(0, 0xFFFFFFFFLL, "smoothing group bits"));
+          face.smoothing =
+              static_cast<std::uint32_t>(entry.At("smoothing").Integer(0, 0xFFFFFFFFLL, "smoothing group bits"));
         }
         if (entry.Has("materialId")) {
-          face.materialId = static_cast<std::uint16_t>(
-              entry.At("materialId").Integer(0, 65535, "a material id"));
+          face.materialId = static_cast<std::uint16_t>(entry.At("materialId").Integer(0, 65535, "a material id"));
         }
       }
       mesh.faces.push_back(face);
@@ -68,8 +67,8 @@ MeshDesc ReadMesh(const JsonCursor& at) {
       seen.push_back(channel.channel);
       channel.vertices = ReadPoints(entry.At("vertices"), "an array of map vertices");
       const JsonCursor faces = entry.At("faces");
-      const std::size_t faceCount = faces.ExpectArray("an array of map faces, one per mesh face",
-                                                      mesh.faces.size(), mesh.faces.size());
+      const std::size_t faceCount =
+          faces.ExpectArray("an array of map faces, one per mesh face", mesh.faces.size(), mesh.faces.size());
       for (std::size_t f = 0; f < faceCount; ++f) {
         channel.faces.push_back(ReadIndices(faces.At(f), channel.vertices.size(), "the map vertices"));
       }
@@ -84,8 +83,7 @@ MeshDesc ReadMesh(const JsonCursor& at) {
     spec.explicitFlags.assign(spec.normals.size(), true);
     if (normals.Has("explicit")) {
       const JsonCursor flags = normals.At("explicit");
-      flags.ExpectArray("an array of explicit flags, one per normal", spec.normals.size(),
-                        spec.normals.size());
+      flags.ExpectArray("an array of explicit flags, one per normal", spec.normals.size(), spec.normals.size());
       for (std::size_t i = 0; i < spec.normals.size(); ++i) spec.explicitFlags[i] = flags.At(i).Bool();
     }
     const JsonCursor faces = normals.At("faces");

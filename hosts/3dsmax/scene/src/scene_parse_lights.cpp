@@ -7,23 +7,35 @@
 namespace maxscene {
 
 LightDesc ReadLight(const JsonCursor& at) {
-  at.ExpectObject({"type", "kind", "lightType", "color", "intensity", "distribution", "lumen", "kelvin",
-                   "radius", "shape", "webFile", "webRotation", "environment"},
+  at.ExpectObject({"type", "kind", "lightType", "color", "intensity", "distribution", "lumen", "kelvin", "radius",
+                   "shape", "webFile", "webRotation", "environment"},
                   "a light");
-  static const std::map<std::string, LightKind> kKinds = {
-      {"omni", LightKind::omni}, {"spot", LightKind::spot}, {"directional", LightKind::directional},
-      {"photometric", LightKind::photometric}, {"sky", LightKind::sky}};
+  static const std::map<std::string, LightKind> kKinds = {{"omni", LightKind::omni},
+                                                          {"spot", LightKind::spot},
+                                                          {"directional", LightKind::directional},
+                                                          {"photometric", LightKind::photometric},
+                                                          {"sky", LightKind::sky}};
   const JsonCursor kindAt = at.At("kind");
   const auto kind = kKinds.find(kindAt.String("a light kind"));
   if (kind == kKinds.end()) kindAt.Fail("a light kind (omni, spot, directional, photometric, sky)");
   LightDesc light;
   light.kind = kind->second;
   switch (light.kind) {
-    case LightKind::omni: light.type = 0; break;
-    case LightKind::spot: light.type = 1; break;
-    case LightKind::directional: light.type = 2; break;
-    case LightKind::photometric: light.type = 533; break;
-    case LightKind::sky: light.type = 0; break;
+    case LightKind::omni:
+      light.type = 0;
+      break;
+    case LightKind::spot:
+      light.type = 1;
+      break;
+    case LightKind::directional:
+      light.type = 2;
+      break;
+    case LightKind::photometric:
+      light.type = 533;
+      break;
+    case LightKind::sky:
+      light.type = 0;
+      break;
   }
   const bool photometric = light.kind == LightKind::photometric;
   for (const char* member : {"distribution", "lumen", "kelvin", "radius", "shape", "webFile", "webRotation"}) {
@@ -33,9 +45,8 @@ LightDesc ReadLight(const JsonCursor& at) {
     at.At("environment").Fail("no environment on a light that is not a sky light");
   }
   if (at.Has("lightType")) {
-    light.type = photometric
-                     ? static_cast<int>(at.At("lightType").Integer(532, 543, "a photometric light type"))
-                     : static_cast<int>(at.At("lightType").Integer(0, 531, "a standard light type"));
+    light.type = photometric ? static_cast<int>(at.At("lightType").Integer(532, 543, "a photometric light type"))
+                             : static_cast<int>(at.At("lightType").Integer(0, 531, "a standard light type"));
   }
   if (at.Has("color")) light.color = ReadAnimatedVector(at.At("color"), "a colour [r, g, b] of 0 to 255");
   if (at.Has("intensity")) light.intensity = ReadAnimatedFloat(at.At("intensity"), "an intensity");

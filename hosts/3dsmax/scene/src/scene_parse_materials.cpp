@@ -11,9 +11,10 @@ namespace maxscene {
 TextureDesc ReadTexture(const JsonCursor& at) {
   at.ExpectObject({"name", "type", "channel", "file", "uvTransform", "color1", "color2", "color3", "size"},
                   "a texture");
-  static const std::map<std::string, TextureKind> kKinds = {
-      {"bitmap", TextureKind::bitmap}, {"checker", TextureKind::checker},
-      {"gradient", TextureKind::gradient}, {"noise", TextureKind::noise}};
+  static const std::map<std::string, TextureKind> kKinds = {{"bitmap", TextureKind::bitmap},
+                                                            {"checker", TextureKind::checker},
+                                                            {"gradient", TextureKind::gradient},
+                                                            {"noise", TextureKind::noise}};
   TextureDesc texture;
   texture.name = at.At("name").String("a texture name", false);
   const JsonCursor type = at.At("type");
@@ -63,8 +64,8 @@ std::vector<TextureSlotDesc> ReadMaps(const JsonCursor& at) {
 
 ParamDesc ReadParam(const JsonCursor& at) {
   at.ExpectObject({"id", "name", "type", "value"}, "a parameter");
-  static const std::map<std::string, int> kTypes = {
-      {"float", 0}, {"int", 1}, {"color", 2}, {"bool", 4}, {"string", 8}, {"texmap", 15}};
+  static const std::map<std::string, int> kTypes = {{"float", 0}, {"int", 1},    {"color", 2},
+                                                    {"bool", 4},  {"string", 8}, {"texmap", 15}};
   ParamDesc param;
   param.id = static_cast<int>(at.At("id").Integer(0, 32767, "a parameter id"));
   param.name = at.At("name").String("a parameter name");
@@ -74,12 +75,24 @@ ParamDesc ReadParam(const JsonCursor& at) {
   param.type = type->second;
   const JsonCursor value = at.At("value");
   switch (param.type) {
-    case 0: param.value = static_cast<double>(value.Float("a float value")); break;
-    case 1: param.value = value.Integer(-2147483648LL, 2147483647LL, "an int value"); break;
-    case 4: param.value = value.Bool(); break;
-    case 8: param.value = value.String("a text value"); break;
-    case 15: param.value = value.value().is_null() ? std::string() : value.String("a texture name or null", false); break;
-    default: param.value = value.Vector("a colour [r, g, b]"); break;
+    case 0:
+      param.value = static_cast<double>(value.Float("a float value"));
+      break;
+    case 1:
+      param.value = value.Integer(-2147483648LL, 2147483647LL, "an int value");
+      break;
+    case 4:
+      param.value = value.Bool();
+      break;
+    case 8:
+      param.value = value.String("a text value");
+      break;
+    case 15:
+      param.value = value.value().is_null() ? std::string() : value.String("a texture name or null", false);
+      break;
+    default:
+      param.value = value.Vector("a colour [r, g, b]");
+      break;
   }
   return param;
 }
@@ -89,8 +102,7 @@ ParamDesc ReadParam(const JsonCursor& at) {
 MaterialDesc ReadMaterial(const JsonCursor& at) {
   if (!at.value().is_object()) at.Fail("a material");
   static const std::map<std::string, MaterialKind> kKinds = {
-      {"standard", MaterialKind::standard}, {"multi", MaterialKind::multi},
-      {"paramBlock", MaterialKind::paramBlock}};
+      {"standard", MaterialKind::standard}, {"multi", MaterialKind::multi}, {"paramBlock", MaterialKind::paramBlock}};
   MaterialDesc material;
   const JsonCursor type = at.At("type");
   const auto kind = kKinds.find(type.String("a material type"));
@@ -114,7 +126,8 @@ MaterialDesc ReadMaterial(const JsonCursor& at) {
   if (at.Has("diffuse")) material.diffuse = at.At("diffuse").Vector("a colour [r, g, b]");
   if (at.Has("specular")) material.specular = at.At("specular").Vector("a colour [r, g, b]");
   if (at.Has("shininess")) material.shininess = at.At("shininess").Float("a shininess");
-  if (at.Has("shininessStrength")) material.shininessStrength = at.At("shininessStrength").Float("a shininess strength");
+  if (at.Has("shininessStrength"))
+    material.shininessStrength = at.At("shininessStrength").Float("a shininess strength");
   if (at.Has("maps")) material.maps = ReadMaps(at.At("maps"));
   if (at.Has("subMaterials")) {
     const JsonCursor list = at.At("subMaterials");

@@ -22,10 +22,10 @@
 #include "triobj.h"
 
 // Third party
-#include <assimp/Importer.hpp>
 #include <assimp/config.h>
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
+#include <assimp/Importer.hpp>
 
 // Test fixtures
 #include "scoped_environment.h"
@@ -112,8 +112,7 @@ void WrittenFaces(const scenetext::Node& group, const std::string& path, const s
     if (count % 3 != 0) problems.push_back(child.describe() + ": " + std::to_string(count) + " triangle indices");
     const scenetext::Node* material = child.find_child(scenetext::Kind::Material);
     if (material == nullptr) material = child.find_child(scenetext::Kind::UseMaterial);
-    counts[{path, material != nullptr ? material->name : std::string("(no material)")}] +=
-        static_cast<long>(count / 3);
+    counts[{path, material != nullptr ? material->name : std::string("(no material)")}] += static_cast<long>(count / 3);
   }
 }
 
@@ -146,7 +145,8 @@ long Total(const FaceCounts& counts) {
 
 std::string Describe(const FaceCounts& counts) {
   std::string text;
-  for (const auto& [key, faces] : counts) text += "  " + key.first + " [" + key.second + "]: " + std::to_string(faces) + "\n";
+  for (const auto& [key, faces] : counts)
+    text += "  " + key.first + " [" + key.second + "]: " + std::to_string(faces) + "\n";
   return text;
 }
 
@@ -229,11 +229,11 @@ TEST(ModelRefusal, MaxhostEndsWithTheImportersMessageAndExportsNothing) {
   const std::string model = dir.file("broken.dae");
   std::ofstream(model) << "<?xml version=\"1.0\"?>\n<COLLADA version=\"1.4.1\"><library_geometries>";
   const std::string output = dir.file("scene.nyv");
-  const qeltest::ProgramRun run = qeltest::RunProgram(
-      QEL_MAXHOST_2023,
-      {"--plugin", QEL_PLUGIN_2023, "--config-dir", dir.make_dir("config"), "--scene", model, "--save-as", output,
-       "--action", "Export"},
-      dir.path());
+  const qeltest::ProgramRun run =
+      qeltest::RunProgram(QEL_MAXHOST_2023,
+                          {"--plugin", QEL_PLUGIN_2023, "--config-dir", dir.make_dir("config"), "--scene", model,
+                           "--save-as", output, "--action", "Export"},
+                          dir.path());
   EXPECT_EQ(run.status, 1);
   const std::string& err = run.err;
   EXPECT_NE(err.find(model + ": "), std::string::npos) << err;

@@ -8,6 +8,7 @@
 
 // Host SDK and control API
 #include "GetCOREInterface.h"
+#include "MeshNormalSpec.h"
 #include "gencam.h"
 #include "genlight.h"
 #include "hostrt/folders.h"
@@ -17,7 +18,6 @@
 #include "inode.h"
 #include "maxapi.h"
 #include "mesh.h"
-#include "MeshNormalSpec.h"
 #include "object.h"
 #include "plugapi.h"
 #include "stdmat.h"
@@ -189,10 +189,13 @@ TEST_F(ModelLoaderTest, TexturePathsAreFoundAsGivenByNameBesideTheModelOrInTheBi
   Write("drkwood2.jpg", "");
   std::ofstream(assets + "/wood.tga") << "";
   hostrt::SetAssetDirs(MaxSDK::AssetManagement::kBitmapAsset, {Wide(dir_.file("nowhere")), Wide(assets)});
-  Write("paths.mtl", "newmtl Wood\nKd 1 1 1\nmap_Kd D:/projects/old/drkwood2.jpg\nmap_Ks C:\\maps\\wood.tga\n"
-                     "map_bump C:\\maps\\gone.bmp\nmap_d " + absolute + "\n");
-  const std::string path = Write("paths.obj", "mtllib paths.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvt 1 0\nvt 0 1\n"
-                                              "usemtl Wood\nf 1/1 2/2 3/3\n");
+  Write("paths.mtl",
+        "newmtl Wood\nKd 1 1 1\nmap_Kd D:/projects/old/drkwood2.jpg\nmap_Ks C:\\maps\\wood.tga\n"
+        "map_bump C:\\maps\\gone.bmp\nmap_d " +
+            absolute + "\n");
+  const std::string path = Write("paths.obj",
+                                 "mtllib paths.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvt 1 0\nvt 0 1\n"
+                                 "usemtl Wood\nf 1/1 2/2 3/3\n");
   std::string error;
   std::vector<std::string> notes;
   ASSERT_TRUE(maxscene::LoadSceneOrModelFile(path, error, notes)) << error;
@@ -214,10 +217,10 @@ TEST_F(ModelLoaderTest, TexturePathsAreFoundAsGivenByNameBesideTheModelOrInTheBi
   }
   // The one found nowhere is named to the user.
   ASSERT_EQ(notes.size(), 1u) << ::testing::PrintToString(notes);
-  EXPECT_EQ(notes[0], path + ": the bump texture \"C:\\maps\\gone.bmp\" of material \"Wood\" is missing; it is kept "
-                              "as given");
+  EXPECT_EQ(notes[0], path +
+                          ": the bump texture \"C:\\maps\\gone.bmp\" of material \"Wood\" is missing; it is kept "
+                          "as given");
 }
-
 
 // Y up. Parent moves from x 0 to x 10 over one second (a matrix animation); Child sits one unit
 // above it with a triangle; the camera looks down its -Z from z 10; the point light's colour

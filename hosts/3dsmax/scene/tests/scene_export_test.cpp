@@ -96,7 +96,8 @@ std::string ParentAndChildJson(const std::string& parentObject) {
 // A chain of `levels` nodes, each one unit along x from its parent, the last holding a triangle.
 std::string ChainDae(int levels) {
   std::string nodes;
-  for (int i = 1; i < levels; ++i) nodes += "<node id=\"n" + std::to_string(i) + "\" name=\"n" + std::to_string(i) + "\"><translate>1 0 0</translate>";
+  for (int i = 1; i < levels; ++i)
+    nodes += "<node id=\"n" + std::to_string(i) + "\" name=\"n" + std::to_string(i) + "\"><translate>1 0 0</translate>";
   nodes += "<node id=\"leaf\" name=\"leaf\"><translate>1 0 0</translate><instance_geometry url=\"#tri\"/></node>";
   for (int i = 1; i < levels; ++i) nodes += "</node>";
   std::string text = kParentAndChildDae;
@@ -229,8 +230,9 @@ TEST_F(SceneExportTest, ModelLightsBecomeTheHostsStandardLightsAndWhatIsLeftOutI
 TEST_F(SceneExportTest, AJpegTextureWithAWindowsPathReachesTheSceneWithItsFile) {
   ASSERT_TRUE(hosttest::WriteGreyJpeg(dir_.file("drkwood2.jpg"), 4, 4, 128));
   Write("wood.mtl", "newmtl Wood\nKd 1 1 1\nmap_Kd D:/projects/old/drkwood2.jpg\nmap_bump C:\\maps\\gone.bmp\n");
-  const std::string model = Write("wood.obj", "mtllib wood.mtl\no Panel\nv 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvt 1 0\n"
-                                              "vt 0 1\nusemtl Wood\nf 1/1 2/2 3/3\n");
+  const std::string model = Write("wood.obj",
+                                  "mtllib wood.mtl\no Panel\nv 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvt 1 0\n"
+                                  "vt 0 1\nusemtl Wood\nf 1/1 2/2 3/3\n");
   const qeltest::ProgramRun run = Export(model);
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_TRUE(Contains(run.out, model + ": the bump texture \"C:\\maps\\gone.bmp\" of material \"Wood\" is missing"))

@@ -14,19 +14,57 @@
 namespace {
 
 // Pieces that steer mutations into the schema's corners.
-const std::vector<std::string> kTokens = {
-    "{", "}", "[", "]", ",", ":", "\"", "null", "true", "-1", "0", "1.5", "1e39", "4294967296",
-    "-2147483649", "\"keys\": []", "\"time\": 1.5", "\"children\": [{\"name\": \"x\"}]", "\\u0000",
-    "\"type\": \"light\"", "\"type\": \"mesh\"", "\"kind\": \"sky\"", "\"subMaterials\": [\"Both\"]",
-    "\xff", "\xc3", "[[[[[[[[", "\"layer\": \"Props\""};
+const std::vector<std::string> kTokens = {"{",
+                                          "}",
+                                          "[",
+                                          "]",
+                                          ",",
+                                          ":",
+                                          "\"",
+                                          "null",
+                                          "true",
+                                          "-1",
+                                          "0",
+                                          "1.5",
+                                          "1e39",
+                                          "4294967296",
+                                          "-2147483649",
+                                          "\"keys\": []",
+                                          "\"time\": 1.5",
+                                          "\"children\": [{\"name\": \"x\"}]",
+                                          "\\u0000",
+                                          "\"type\": \"light\"",
+                                          "\"type\": \"mesh\"",
+                                          "\"kind\": \"sky\"",
+                                          "\"subMaterials\": [\"Both\"]",
+                                          "\xff",
+                                          "\xc3",
+                                          "[[[[[[[[",
+                                          "\"layer\": \"Props\""};
 
 // Values put in place of a value of a valid document, so that the schema, not only the syntax,
 // is tried.
-const std::vector<nlohmann::json> kValues = {
-    nullptr, true, -1, 0, 3, 65536, 4294967296.0, 1.5, -0.25, 1e39, "", "0", "Props", "Both",
-    "teapot", nlohmann::json::array(), nlohmann::json::array({1, 2}), nlohmann::json::array({0, 0, 0}),
-    nlohmann::json::object(), nlohmann::json::object({{"keys", nlohmann::json::array()}}),
-    nlohmann::json::object({{"time", 0}})};
+const std::vector<nlohmann::json> kValues = {nullptr,
+                                             true,
+                                             -1,
+                                             0,
+                                             3,
+                                             65536,
+                                             4294967296.0,
+                                             1.5,
+                                             -0.25,
+                                             1e39,
+                                             "",
+                                             "0",
+                                             "Props",
+                                             "Both",
+                                             "teapot",
+                                             nlohmann::json::array(),
+                                             nlohmann::json::array({1, 2}),
+                                             nlohmann::json::array({0, 0, 0}),
+                                             nlohmann::json::object(),
+                                             nlohmann::json::object({{"keys", nlohmann::json::array()}}),
+                                             nlohmann::json::object({{"time", 0}})};
 
 // Every value of the document with its place, depth first.
 void Collect(nlohmann::json& value, std::vector<nlohmann::json*>& places) {

@@ -100,13 +100,12 @@ std::ostringstream& Log<Output>::begin_line(int level, const char* source_path, 
   std::string base = source_path != nullptr ? source_path : "";
   const std::size_t separator = base.find_last_of("\\/");
   if (separator != std::string::npos) base.erase(0, separator + 1);
-  stream_ << base << ':' << line << ' ' << "- " << NowTime() << ' ' << log_level_name(level) << ": "
-          << ' ';
+  stream_ << base << ':' << line << ' ' << "- " << NowTime() << ' ' << log_level_name(level) << ": " << ' ';
   return stream_;
 }
 
-#define QEL_LOG(level)                                                                      \
-  if ((level) > QEL_LOG_MAX_LEVEL) {                                                        \
-  } else if ((level) > FILELog::level_threshold || Output2FILE::log_file() == nullptr) {   \
-  } else                                                                                    \
+#define QEL_LOG(level)                                                                   \
+  if ((level) > QEL_LOG_MAX_LEVEL) {                                                     \
+  } else if ((level) > FILELog::level_threshold || Output2FILE::log_file() == nullptr) { \
+  } else                                                                                 \
     FILELog().begin_line((level), __FILE__, __LINE__)

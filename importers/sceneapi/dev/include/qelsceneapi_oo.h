@@ -45,13 +45,13 @@ class qelSceneapi_oo {
   virtual void end_shader();
   // Throws std::invalid_argument("const char * are deprecated") and writes nothing.
   virtual void set_parameter(const std::string& name, const char* value);
-  virtual void set_parameter(const std::string& name, const std::string& value);  // type 10
-  virtual void set_parameter(const std::string& name, const qelColor& value);     // type 1
-  virtual void set_parameter(const std::string& name, const qelVector& value);    // type 5
-  virtual void set_parameter(const std::string& name, double value);              // type 4
-  virtual void set_parameter(const std::string& name, float value);               // type 3
-  virtual void set_parameter(const std::string& name, int value);                 // type 6
-  virtual void set_parameter(const std::string& name, bool value);                // type 7
+  virtual void set_parameter(const std::string& name, const std::string& value);          // type 10
+  virtual void set_parameter(const std::string& name, const qelColor& value);             // type 1
+  virtual void set_parameter(const std::string& name, const qelVector& value);            // type 5
+  virtual void set_parameter(const std::string& name, double value);                      // type 4
+  virtual void set_parameter(const std::string& name, float value);                       // type 3
+  virtual void set_parameter(const std::string& name, int value);                         // type 6
+  virtual void set_parameter(const std::string& name, bool value);                        // type 7
   virtual void set_array(const std::string& name, const std::vector<qelMatrix>& values);  // 0x8009
   virtual void set_array(const std::string& name, const std::vector<int>& values);        // 0x8006
   virtual void set_array(const std::string& name, const std::vector<float>& values);      // 0x8003
@@ -71,8 +71,7 @@ class qelSceneapi_oo {
  private:
   void init();
   // Arrays longer than 2^32 - 1 elements cannot be described by the record; they are cut there.
-  void set_array_record(const std::string& name, ParameterType type, const void* data,
-                        std::size_t count);
+  void set_array_record(const std::string& name, ParameterType type, const void* data, std::size_t count);
 
   qelScene_api* api_ = nullptr;
   LightFactory* factory_ = nullptr;

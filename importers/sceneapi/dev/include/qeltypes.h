@@ -1,7 +1,6 @@
 // Value types that cross the scene interface: vector, colour and 4x4 matrix.
 #pragma once
 
-
 // Three doubles; parameter type 5.
 struct qelVector {
   double x = 0.0;

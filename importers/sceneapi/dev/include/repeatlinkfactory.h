@@ -128,14 +128,12 @@ class RepeatLinkFactory : public LightFactory {
 
 // The element itself when its name is `name`, else the first match among its descendants in
 // document order (depth first); null when there is none or the element is null.
-const tinyxml2::XMLElement* find_element_by_value(const tinyxml2::XMLElement* element,
-                                                  const std::string& name);
+const tinyxml2::XMLElement* find_element_by_value(const tinyxml2::XMLElement* element, const std::string& name);
 // The first element, in document order from `element` down to depth - 1 levels below it, whose
 // "name" attribute equals `name` exactly; an element whose "modelset" attribute is present and
 // not exactly "active" is passed over with everything below it. Null for a depth of 0 or less
 // or a null element.
-const tinyxml2::XMLElement* find_model_set(const tinyxml2::XMLElement* element,
-                                           const std::string& name, int depth);
+const tinyxml2::XMLElement* find_model_set(const tinyxml2::XMLElement* element, const std::string& name, int depth);
 // 3 below major 7, else 4.
 int model_set_depth(int major);
 

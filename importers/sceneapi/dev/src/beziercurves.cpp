@@ -20,9 +20,7 @@ void BezierCurves::add_point_radius(float radius) { point_radii_.push_back(radiu
 
 void BezierCurves::add_curve(int count) { curve_sizes_.push_back(count); }
 
-void BezierCurves::add_point_color(float r, float g, float b) {
-  point_colors_.insert(point_colors_.end(), {r, g, b});
-}
+void BezierCurves::add_point_color(float r, float g, float b) { point_colors_.insert(point_colors_.end(), {r, g, b}); }
 
 std::uint64_t BezierCurves::memory_size() const {
   const std::uint64_t elements = points_.size() + point_radii_.size() + curve_sizes_.size() + point_colors_.size();

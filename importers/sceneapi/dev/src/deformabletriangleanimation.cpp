@@ -112,7 +112,14 @@ void DeformableTriangleAnimation::sanitize(std::string& text) {
   for (char& c : text) {
     const auto byte = static_cast<unsigned char>(c);
     switch (c) {
-      case '\\': case '/': case ':': case '?': case '"': case '<': case '>': case '|':
+      case '\\':
+      case '/':
+      case ':':
+      case '?':
+      case '"':
+      case '<':
+      case '>':
+      case '|':
         c = '_';
         break;
       default:

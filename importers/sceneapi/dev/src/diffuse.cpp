@@ -11,9 +11,7 @@ Diffuse::Diffuse(std::string name) : Material(std::move(name)) {}
 
 Diffuse::~Diffuse() = default;
 
-void Diffuse::set_color(float r, float g, float b) {
-  color_ = qelColor(clamp_unit(r), clamp_unit(g), clamp_unit(b));
-}
+void Diffuse::set_color(float r, float g, float b) { color_ = qelColor(clamp_unit(r), clamp_unit(g), clamp_unit(b)); }
 
 void Diffuse::write_body(qelSceneapi_oo& scene) {
   qelScene_api* api = scene.api();

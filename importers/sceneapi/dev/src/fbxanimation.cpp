@@ -37,8 +37,8 @@ void FBXAnimation::write(qelSceneapi_oo& scene) {
   scene.set_parameter("duration", duration_);
   if (timestamps_.size() != matrices_.size()) {
     // Reported, not abandoned: the lists are written as they are.
-    scene.error("Number of timestamps(" + std::to_string(timestamps_.size()) +
-                ") does not match number of matrices(" + std::to_string(matrices_.size()) + ")");
+    scene.error("Number of timestamps(" + std::to_string(timestamps_.size()) + ") does not match number of matrices(" +
+                std::to_string(matrices_.size()) + ")");
   }
   scene.set_array("timestamps", timestamps_);
   scene.set_array("matrices", matrices_);

@@ -27,8 +27,7 @@ std::string log_time_text(const std::string& clock_text, DWORD first_tick, DWORD
 
 std::string NowTime() {
   char clock_text[200];
-  if (GetTimeFormatA(LOCALE_USER_DEFAULT, 0, nullptr, "HH':'mm':'ss", clock_text,
-                     sizeof clock_text) == 0) {
+  if (GetTimeFormatA(LOCALE_USER_DEFAULT, 0, nullptr, "HH':'mm':'ss", clock_text, sizeof clock_text) == 0) {
     return "Error in NowTime()";
   }
   // Fixed by the first call, so its line shows ".000"; a local static initialises thread-safely.

@@ -37,8 +37,7 @@ qelScene_api* live_get_scene_api(int min, int max) {
 }
 
 qelQuery_api* qel_get_query_api(int min, int max) {
-  QEL_LOG(LL_DEBUG4) << "qel_get_query_api -> orbenza_live_loader: "
-                     << static_cast<const void*>(orbenza_live_loader);
+  QEL_LOG(LL_DEBUG4) << "qel_get_query_api -> orbenza_live_loader: " << static_cast<const void*>(orbenza_live_loader);
   LiveLoader* loader = loader_for(min, max);
   return loader != nullptr ? loader->query_api() : nullptr;
 }
@@ -64,8 +63,8 @@ bool LiveLoader::init(int min, int max) {
   log_path(folder);
   const std::wstring name32 = base + L"32" + kLibraryEnding;
   const std::wstring name64 = base + L"64" + kLibraryEnding;
-  const std::wstring candidates[] = {path_join(folder, name32), path_join(folder, name64),
-                                     path_join(L".", name32), path_join(L".", name64)};
+  const std::wstring candidates[] = {path_join(folder, name32), path_join(folder, name64), path_join(L".", name32),
+                                     path_join(L".", name64)};
   for (const std::wstring& candidate : candidates) {
     if (module_ == nullptr) module_ = LoadLibraryW(candidate.c_str());
   }

@@ -46,15 +46,22 @@ int int_at(const void* p, std::size_t index) {
 // Bytes per element of the text-array element types; 0 for types without an element form.
 std::size_t element_size(ParameterType element) {
   switch (element) {
-    case PT_COLOR: return 3 * sizeof(float);
-    case PT_FLOAT4: return 4 * sizeof(float);
-    case PT_FLOAT: return sizeof(float);
-    case PT_DOUBLE: return sizeof(double);
-    case PT_VECTOR: return 3 * sizeof(double);
+    case PT_COLOR:
+      return 3 * sizeof(float);
+    case PT_FLOAT4:
+      return 4 * sizeof(float);
+    case PT_FLOAT:
+      return sizeof(float);
+    case PT_DOUBLE:
+      return sizeof(double);
+    case PT_VECTOR:
+      return 3 * sizeof(double);
     case PT_INT:
     case PT_BOOL:
-    case PT_UINT: return sizeof(std::int32_t);
-    default: return 0;
+    case PT_UINT:
+      return sizeof(std::int32_t);
+    default:
+      return 0;
   }
 }
 
@@ -360,8 +367,8 @@ void qelScene_api_file::write_value(ParameterType type, const void* value) {
     case PT_MATRIX: {
       float m[16];
       for (std::size_t i = 0; i < 16; ++i) m[i] = static_cast<float>(double_at(value, i));
-      write_plain("%g %g %g %g %g %g %g %g %g %g %g %g %g %g %g %g", m[0], m[1], m[2], m[3], m[4], m[5], m[6],
-                  m[7], m[8], m[9], m[10], m[11], m[12], m[13], m[14], m[15]);
+      write_plain("%g %g %g %g %g %g %g %g %g %g %g %g %g %g %g %g", m[0], m[1], m[2], m[3], m[4], m[5], m[6], m[7],
+                  m[8], m[9], m[10], m[11], m[12], m[13], m[14], m[15]);
       break;
     }
     case PT_FLOAT2:
@@ -387,8 +394,8 @@ void qelScene_api_file::write_array(ParameterType element, const ParameterArray*
   const std::uint32_t count = data == nullptr ? 0 : array->count;
   const bool binary = binary_arrays_ && (element == PT_COLOR || element == PT_FLOAT || element == PT_DOUBLE ||
                                          element == PT_INT || element == PT_UINT);
-  const bool known = element_size(element) > 0 || element == PT_MATRIX || element == PT_STRING ||
-                     element == PT_STRING_INDIRECT;
+  const bool known =
+      element_size(element) > 0 || element == PT_MATRIX || element == PT_STRING || element == PT_STRING_INDIRECT;
   if (!known) return;
   write_plain_text("[ ");
   if (binary) {
@@ -599,9 +606,7 @@ bool qelScene_api_file::begin_options() { return begin_settings(kOptions, "optio
 
 void qelScene_api_file::end_options() { end_settings(kOptions); }
 
-bool qelScene_api_file::begin_camera(const char* name) {
-  return begin_settings(kCamera, "camera", name);
-}
+bool qelScene_api_file::begin_camera(const char* name) { return begin_settings(kCamera, "camera", name); }
 
 void qelScene_api_file::end_camera() { end_settings(kCamera); }
 
@@ -662,9 +667,7 @@ void qelScene_api_file::write_matrix_statement(const char* keyword, const qelMat
 
 void qelScene_api_file::transform(const qelMatrix& matrix) { write_matrix_statement("transform", matrix); }
 
-void qelScene_api_file::set_transform(const qelMatrix& matrix) {
-  write_matrix_statement("set transform", matrix);
-}
+void qelScene_api_file::set_transform(const qelMatrix& matrix) { write_matrix_statement("set transform", matrix); }
 
 void qelScene_api_file::scale(const double& x, const double& y, const double& z) {
   write_formatted("scale %g %g %g\n", x, y, z);
@@ -708,10 +711,18 @@ void qelScene_api_file::end_material() { close_block(); }
 
 void qelScene_api_file::write_shader_keyword(int kind, bool with_blank) {
   switch (kind) {
-    case 0: write_indented(with_blank ? "surface " : "surface"); break;
-    case 1: write_indented(with_blank ? "shadow " : "shadow"); break;
-    case 2: write_indented(with_blank ? "volume " : "volume"); break;
-    case 3: write_indented(with_blank ? "reflection map " : "reflection map"); break;
+    case 0:
+      write_indented(with_blank ? "surface " : "surface");
+      break;
+    case 1:
+      write_indented(with_blank ? "shadow " : "shadow");
+      break;
+    case 2:
+      write_indented(with_blank ? "volume " : "volume");
+      break;
+    case 3:
+      write_indented(with_blank ? "reflection map " : "reflection map");
+      break;
     default:
       write_indented("// assuming surface shader\n");
       write_indented(with_blank ? "surface " : "surface");

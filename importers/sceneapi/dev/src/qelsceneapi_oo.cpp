@@ -12,8 +12,7 @@
 namespace qel {
 
 qelSceneapi_oo::qelSceneapi_oo()
-    : owned_api_(std::make_unique<NullApi>()),
-      owned_factory_(std::make_unique<PassThroughFactory>(owned_api_.get())) {
+    : owned_api_(std::make_unique<NullApi>()), owned_factory_(std::make_unique<PassThroughFactory>(owned_api_.get())) {
   factory_ = owned_factory_.get();
   init();
 }

@@ -81,8 +81,8 @@ const char* shown(const char* path) { return path != nullptr ? path : ""; }
 
 // With frame arrays the positions are theirs, not the record's.
 bool has_content(const MeshRecord& record, const Arrays* frames = nullptr) {
-  const bool positions = frames != nullptr ? !frames->positions.empty()
-                                           : record.vertices != nullptr || record.interleaved != nullptr;
+  const bool positions =
+      frames != nullptr ? !frames->positions.empty() : record.vertices != nullptr || record.interleaved != nullptr;
   if (!positions || record.vertex_count == 0) {
     std::fprintf(stderr, "Cannot write qelT triangle mesh without vertices\n");
     return false;
@@ -221,8 +221,8 @@ void bounding_box(const MeshRecord& record, const Arrays& arrays, float minimum[
 // and count fields left out.
 std::uint64_t size_field(const MeshRecord& record, const Arrays& arrays) {
   if (record.frames == nullptr) return kHeaderSize;
-  std::uint64_t size = kHeaderSize + 40ull * record.frame_count + 12ull * record.triangle_count +
-                       12ull * record.vertex_count;
+  std::uint64_t size =
+      kHeaderSize + 40ull * record.frame_count + 12ull * record.triangle_count + 12ull * record.vertex_count;
   if (arrays.normals_present) {
     size += 12ull * record.normal_count;
     if (record.normal_triangles != nullptr) size += 12ull * record.triangle_count;
@@ -371,8 +371,8 @@ bool write_record(MeshRecord* record, FILE* stream, const char* path, std::uint3
   // Only positions written as tag 2, and more of them than one piece, are worth the later box;
   // the stream must tell where the header starts.
   const long start = pass == BoxPass::while_writing ? std::ftell(stream) : -1;
-  const bool box_later = start >= 0 && !interleaved && !arrays.positions.empty() &&
-                         record->vertex_count > kBoxPiecePositions;
+  const bool box_later =
+      start >= 0 && !interleaved && !arrays.positions.empty() && record->vertex_count > kBoxPiecePositions;
   // The header describes the record before any interleaving.
   unsigned char header[kHeaderSize];
   fill_header(*record, arrays, !box_later, header);

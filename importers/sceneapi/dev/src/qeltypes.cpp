@@ -14,8 +14,8 @@ qelMatrix qelMatrix::operator*(const qelMatrix& other) const {
   qelMatrix result;
   for (int i = 0; i < 4; ++i) {
     for (int j = 0; j < 4; ++j) {
-      result(i, j) = (*this)(i, 0) * other(0, j) + (*this)(i, 1) * other(1, j) +
-                     (*this)(i, 2) * other(2, j) + (*this)(i, 3) * other(3, j);
+      result(i, j) = (*this)(i, 0) * other(0, j) + (*this)(i, 1) * other(1, j) + (*this)(i, 2) * other(2, j) +
+                     (*this)(i, 3) * other(3, j);
     }
   }
   return result;

@@ -2,12 +2,12 @@
 
 #include <sys/stat.h>
 
+#include <sys/stat.h>
 #include <algorithm>
 #include <array>
 #include <climits>
 #include <cstdio>
 #include <cwchar>
-#include <sys/stat.h>
 #include <vector>
 
 const wchar_t registry_root_key[] = L"SOFTWARE\\Tarsel\\";
@@ -31,13 +31,13 @@ bool read_text(HKEY key, const wchar_t* name, std::wstring& text) {
   std::array<wchar_t, Characters> buffer{};
   DWORD type = REG_NONE;
   DWORD size = static_cast<DWORD>(Characters * sizeof(wchar_t));
-  if (RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<LPBYTE>(buffer.data()), &size) !=
-          ERROR_SUCCESS ||
+  if (RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<LPBYTE>(buffer.data()), &size) != ERROR_SUCCESS ||
       type != REG_SZ) {
     return false;
   }
   // A stored text need not carry its terminator; it ends at the first one or at the bytes read.
-  const auto end = buffer.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(size / sizeof(wchar_t), Characters));
+  const auto end =
+      buffer.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(size / sizeof(wchar_t), Characters));
   text.assign(buffer.begin(), std::find(buffer.begin(), end, L'\0'));
   return true;
 }
@@ -46,8 +46,7 @@ bool read_number(HKEY key, const wchar_t* name, DWORD& number) {
   DWORD value = 0;
   DWORD type = REG_NONE;
   DWORD size = sizeof value;
-  if (RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<LPBYTE>(&value), &size) !=
-          ERROR_SUCCESS ||
+  if (RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<LPBYTE>(&value), &size) != ERROR_SUCCESS ||
       type != REG_DWORD || size != sizeof value) {
     return false;
   }
@@ -97,10 +96,9 @@ LONG RendererInstallation::validate_key(const std::wstring& subkey, HKEY root, H
   if (open_key(root, subkey, candidate) != ERROR_SUCCESS) return kNotFound;
   std::wstring program;
   std::wstring resources;
-  const bool has_program =
-      read_text<kValidationCharacters>(candidate, L"BinName", program) && file_exists(program);
-  const bool has_resources = read_text<kValidationCharacters>(candidate, L"ResourceFolder", resources) &&
-                             dir_exists(resources);
+  const bool has_program = read_text<kValidationCharacters>(candidate, L"BinName", program) && file_exists(program);
+  const bool has_resources =
+      read_text<kValidationCharacters>(candidate, L"ResourceFolder", resources) && dir_exists(resources);
   if (!has_program || !has_resources) {
     RegCloseKey(candidate);
     return kNotFound;
@@ -116,8 +114,7 @@ int RendererInstallation::major_from_path(const std::wstring& path) {
   std::size_t separator = path.rfind(L'/');
   if (separator == std::wstring::npos) separator = path.rfind(L'\\');
   if (separator == std::wstring::npos || separator == begin) return -1;
-  const std::wstring text =
-      separator < begin ? path.substr(begin) : path.substr(begin, separator - begin);
+  const std::wstring text = separator < begin ? path.substr(begin) : path.substr(begin, separator - begin);
   return wstring_to_int(text, 10);
 }
 
@@ -151,8 +148,7 @@ LONG RendererInstallation::key_from_version_value(HKEY root, HKEY& key, int& maj
     return kNotFound;
   }
   const std::size_t blank = version.find(L' ');
-  const int candidate_major =
-      wstring_to_int(blank == std::wstring::npos ? version : version.substr(blank + 1), 10);
+  const int candidate_major = wstring_to_int(blank == std::wstring::npos ? version : version.substr(blank + 1), 10);
   if (candidate_major < 1) {
     RegCloseKey(candidate);
     return kNotFound;
@@ -165,8 +161,7 @@ LONG RendererInstallation::key_from_version_value(HKEY root, HKEY& key, int& maj
 // Only the installation subkeys that exist are validated, highest major first: the same choice as
 // trying every major from max down to min, without opening the registry once per number of a wide
 // range (a range up to INT_MAX would take billions of opens).
-LONG RendererInstallation::key_by_enumeration(HKEY root, int min, int max, HKEY& key,
-                                              int& major) const {
+LONG RendererInstallation::key_by_enumeration(HKEY root, int min, int max, HKEY& key, int& major) const {
   HKEY base = nullptr;
   if (open_key(root, registry_root_key, base) != ERROR_SUCCESS) return kNotFound;
   std::vector<int> majors;
@@ -177,8 +172,8 @@ LONG RendererInstallation::key_by_enumeration(HKEY root, int min, int max, HKEY&
     if (result == ERROR_MORE_DATA) continue;  // too long for an installation name
     if (result != ERROR_SUCCESS) break;
     int candidate_major = 0;
-    if (installation_major(std::wstring(name.data(), size), candidate_major) &&
-        candidate_major >= min && candidate_major <= max) {
+    if (installation_major(std::wstring(name.data(), size), candidate_major) && candidate_major >= min &&
+        candidate_major <= max) {
       majors.push_back(candidate_major);
     }
   }
@@ -196,8 +191,7 @@ LONG RendererInstallation::key_by_enumeration(HKEY root, int min, int max, HKEY&
   return kNotFound;
 }
 
-LONG RendererInstallation::open_key_in_root(HKEY root, int min, int max, HKEY& key,
-                                            int& major) const {
+LONG RendererInstallation::open_key_in_root(HKEY root, int min, int max, HKEY& key, int& major) const {
   HKEY active = nullptr;
   HKEY version = nullptr;
   HKEY enumerated = nullptr;
@@ -206,8 +200,7 @@ LONG RendererInstallation::open_key_in_root(HKEY root, int min, int max, HKEY& k
   int enumerated_major = 0;
   const bool has_active = key_from_active_path(root, active, active_major) == ERROR_SUCCESS;
   const bool has_version = key_from_version_value(root, version, version_major) == ERROR_SUCCESS;
-  const bool has_enumerated =
-      key_by_enumeration(root, min, max, enumerated, enumerated_major) == ERROR_SUCCESS;
+  const bool has_enumerated = key_by_enumeration(root, min, max, enumerated, enumerated_major) == ERROR_SUCCESS;
   const auto in_range = [&](int candidate) { return candidate >= min && candidate <= max; };
 
   HKEY chosen = nullptr;
@@ -253,8 +246,7 @@ LONG RendererInstallation::open_best_key(HKEY& key, int& major, int min, int max
   return ERROR_SUCCESS;
 }
 
-std::wstring RendererInstallation::read_best_text(const wchar_t* value_name, int* major, int min,
-                                                  int max) const {
+std::wstring RendererInstallation::read_best_text(const wchar_t* value_name, int* major, int min, int max) const {
   HKEY key = nullptr;
   int found_major = 0;
   if (open_best_key(key, found_major, min, max) != ERROR_SUCCESS) return std::wstring();
@@ -309,8 +301,7 @@ bool RendererInstallation::launch(int min, int max) const {
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
-  if (!CreateProcessW(program.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                      &startup, &process)) {
+  if (!CreateProcessW(program.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
     return false;
   }
   CloseHandle(process.hProcess);
@@ -318,9 +309,7 @@ bool RendererInstallation::launch(int min, int max) const {
   return true;
 }
 
-std::wstring path_join(const std::wstring& a, const std::wstring& b) {
-  return a + path_separator + b;
-}
+std::wstring path_join(const std::wstring& a, const std::wstring& b) { return a + path_separator + b; }
 
 bool file_exists(const std::wstring& path) {
   FILE* stream = _wfopen(path.c_str(), L"r");

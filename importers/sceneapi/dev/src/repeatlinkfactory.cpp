@@ -16,29 +16,24 @@ namespace qel {
 
 namespace {
 
-const char* const kNoQueryApi =
-    "Could not get a query api. Please check your Orbenza installation.\n";
-const char* const kLaunchFailed =
-    "Unabled to launch Orbenza. Please check your Orbenza installation.";
-const char* const kNoSceneApi =
-    "Could not get a scene api. Please check your Orbenza installation.\n";
+const char* const kNoQueryApi = "Could not get a query api. Please check your Orbenza installation.\n";
+const char* const kLaunchFailed = "Unabled to launch Orbenza. Please check your Orbenza installation.";
+const char* const kNoSceneApi = "Could not get a scene api. Please check your Orbenza installation.\n";
 const char* const kNoPort =
     "Could not connect on any known port. Please check your Orbenza installation and Live Link "
     "settings.";
-const char* const kSceneLost =
-    "The link to the renderer was lost before it received the whole scene.";
+const char* const kSceneLost = "The link to the renderer was lost before it received the whole scene.";
 
 // Leading blanks, an optional sign, digits up to the first other character; 0 without digits.
 // Values beyond the 32-bit range are held at its nearest end.
 int read_decimal(const char* text) {
-  while (*text == ' ' || *text == '\t' || *text == '\n' || *text == '\v' || *text == '\f' ||
-         *text == '\r') {
+  while (*text == ' ' || *text == '\t' || *text == '\n' || *text == '\v' || *text == '\f' || *text == '\r') {
     ++text;
   }
   bool negative = false;
   if (*text == '+' || *text == '-') negative = *text++ == '-';
-  const long long limit = negative ? -static_cast<long long>(std::numeric_limits<int>::min())
-                                   : std::numeric_limits<int>::max();
+  const long long limit =
+      negative ? -static_cast<long long>(std::numeric_limits<int>::min()) : std::numeric_limits<int>::max();
   long long value = 0;
   for (; *text >= '0' && *text <= '9'; ++text) {
     value = std::min(value * 10 + (*text - '0'), limit);
@@ -72,8 +67,7 @@ bool scene_is_empty(const tinyxml2::XMLElement* root) {
 
 }  // namespace
 
-const tinyxml2::XMLElement* find_element_by_value(const tinyxml2::XMLElement* element,
-                                                  const std::string& name) {
+const tinyxml2::XMLElement* find_element_by_value(const tinyxml2::XMLElement* element, const std::string& name) {
   // Depth first in document order, with an explicit stack of the next siblings to visit.
   std::vector<const tinyxml2::XMLElement*> pending;
   if (element != nullptr) pending.push_back(element);
@@ -89,8 +83,7 @@ const tinyxml2::XMLElement* find_element_by_value(const tinyxml2::XMLElement* el
   return nullptr;
 }
 
-const tinyxml2::XMLElement* find_model_set(const tinyxml2::XMLElement* element,
-                                           const std::string& name, int depth) {
+const tinyxml2::XMLElement* find_model_set(const tinyxml2::XMLElement* element, const std::string& name, int depth) {
   std::vector<std::pair<const tinyxml2::XMLElement*, int>> pending;
   if (element != nullptr) pending.emplace_back(element, depth);
   while (!pending.empty()) {
@@ -234,8 +227,7 @@ InstanceInfo RepeatLinkFactory::choose_instance(qelQuery_api& query) {
       if (document.Parse(text) == tinyxml2::XML_SUCCESS) root = document.FirstChildElement();
       const bool empty = scene_is_empty(root);
       const bool matched =
-          !scene_name_.empty() &&
-          find_model_set(root, scene_name_, model_set_depth(instance.version_major)) != nullptr;
+          !scene_name_.empty() && find_model_set(root, scene_name_, model_set_depth(instance.version_major)) != nullptr;
       if (empty && instance.version_major > best_empty.version_major) best_empty = instance;
       if (use_any_instance_ && instance.version_major > best_any.version_major) {
         best_any = instance;

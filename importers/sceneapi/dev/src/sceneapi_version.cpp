@@ -10,8 +10,8 @@ int sceneapi_version_patch() { return 0; }
 int sceneapi_version_build() { return 53; }
 
 std::string sceneapi_version_string() {
-  return std::to_string(sceneapi_version_major()) + "." + std::to_string(sceneapi_version_minor()) +
-         "." + std::to_string(sceneapi_version_patch());
+  return std::to_string(sceneapi_version_major()) + "." + std::to_string(sceneapi_version_minor()) + "." +
+         std::to_string(sceneapi_version_patch());
 }
 
 std::string sceneapi_version_string_full() {

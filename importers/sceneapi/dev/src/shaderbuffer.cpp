@@ -21,9 +21,7 @@ bool ShaderBuffer::append(const void* bytes, int length) {
   return true;
 }
 
-bool ShaderBuffer::append(const char* text) {
-  return append_text(text, text == nullptr ? 0 : std::strlen(text));
-}
+bool ShaderBuffer::append(const char* text) { return append_text(text, text == nullptr ? 0 : std::strlen(text)); }
 
 bool ShaderBuffer::append_text(const char* text, std::size_t count) {
   if (text == nullptr && count > 0) return false;

@@ -40,9 +40,7 @@ void SmartMaterial::set_uv_scale(UvSlot slot, float u, float v) {
   uv_scales_[slot + 1] = v;
 }
 
-bool SmartMaterial::is_simple_diffuse() const {
-  return !specular_set_ && !roughness_set_ && specular_texture_.empty();
-}
+bool SmartMaterial::is_simple_diffuse() const { return !specular_set_ && !roughness_set_ && specular_texture_.empty(); }
 
 void SmartMaterial::write_body(qelSceneapi_oo& scene) {
   qelScene_api* api = scene.api();

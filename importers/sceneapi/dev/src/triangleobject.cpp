@@ -33,9 +33,7 @@ void TriangleObject::add_triangle(int a, int b, int c) { triangles_.insert(trian
 
 void TriangleObject::add_uv(float u, float v) { uvs_.insert(uvs_.end(), {u, v}); }
 
-void TriangleObject::add_uv_triangle(int a, int b, int c) {
-  uv_triangles_.insert(uv_triangles_.end(), {a, b, c});
-}
+void TriangleObject::add_uv_triangle(int a, int b, int c) { uv_triangles_.insert(uv_triangles_.end(), {a, b, c}); }
 
 void TriangleObject::add_normal(float x, float y, float z) { normals_.insert(normals_.end(), {x, y, z}); }
 

@@ -49,8 +49,7 @@ TEST(BezierCurves, ParametersAndTheirOrder) {
     EXPECT_EQ(names, c.parameters);
     EXPECT_EQ(geometry->parameter("radius").number(), c.full ? 0.25 : 1.0);
     EXPECT_EQ(geometry->parameter("fitToCubic").on(), c.full);
-    EXPECT_EQ(geometry->parameter("p").array().values,
-              (std::vector<double>{0, 0, 0, 0.5, 0.25, 1.25, 1, 1, -8.125}));
+    EXPECT_EQ(geometry->parameter("p").array().values, (std::vector<double>{0, 0, 0, 0.5, 0.25, 1.25, 1, 1, -8.125}));
     EXPECT_EQ(geometry->parameter("nvertices").array().integers, std::vector<std::int32_t>{3});
     if (c.full) {
       EXPECT_EQ(geometry->parameter("order").integer(), 4);

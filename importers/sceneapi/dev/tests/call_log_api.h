@@ -13,8 +13,8 @@ class CallLogApi : public NullApi {
   struct Parameter {
     std::string name;
     std::uint32_t type;
-    const void* value;          // valid only during the call
-    std::uint32_t array_count;  // for array types
+    const void* value;            // valid only during the call
+    std::uint32_t array_count;    // for array types
     std::vector<double> numbers;  // scalar values decoded during the call
     std::string text;             // for type 10
   };
@@ -33,9 +33,7 @@ class CallLogApi : public NullApi {
   bool begin_load(const char* module) override { return log("begin_load " + std::string(module)); }
   void end_load() override { log("end_load"); }
   void transform(const qelMatrix& m) override { log("transform " + std::to_string(m.m[12])); }
-  void set_transform(const qelMatrix& m) override {
-    log("set_transform " + std::to_string(m.m[12]));
-  }
+  void set_transform(const qelMatrix& m) override { log("set_transform " + std::to_string(m.m[12])); }
   bool define_shader(const char* type, int id) override {
     return log("define_shader " + std::string(type) + " " + std::to_string(id));
   }
@@ -54,13 +52,24 @@ class CallLogApi : public NullApi {
         p.numbers = {v->x, v->y, v->z};
         break;
       }
-      case PT_FLOAT: p.numbers = {*static_cast<const float*>(value)}; break;
-      case PT_DOUBLE: p.numbers = {*static_cast<const double*>(value)}; break;
+      case PT_FLOAT:
+        p.numbers = {*static_cast<const float*>(value)};
+        break;
+      case PT_DOUBLE:
+        p.numbers = {*static_cast<const double*>(value)};
+        break;
       case PT_INT:
-      case PT_BOOL: p.numbers = {double(*static_cast<const std::int32_t*>(value))}; break;
-      case PT_UINT: p.numbers = {double(*static_cast<const std::uint32_t*>(value))}; break;
-      case PT_STRING: p.text = static_cast<const char*>(value); break;
-      default: break;
+      case PT_BOOL:
+        p.numbers = {double(*static_cast<const std::int32_t*>(value))};
+        break;
+      case PT_UINT:
+        p.numbers = {double(*static_cast<const std::uint32_t*>(value))};
+        break;
+      case PT_STRING:
+        p.text = static_cast<const char*>(value);
+        break;
+      default:
+        break;
     }
     parameters.push_back(p);
     return log("parameter " + std::string(name) + " " + std::to_string(type));

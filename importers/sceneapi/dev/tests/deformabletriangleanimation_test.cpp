@@ -7,8 +7,8 @@
 #include "node_scene.h"
 #include "qelt_reader.h"
 #include "qeltfile.h"
-#include "rendererinstallation.h"
 #include "registry_seed.h"
+#include "rendererinstallation.h"
 #include "scoped_environment.h"
 #include "scratch_folder.h"
 #include "triangleobject.h"
@@ -68,8 +68,11 @@ class Deformable : public ::testing::Test {
                     "Windows Registry Editor Version 5.00\r\n\r\n"
                     "[HKEY_CURRENT_USER\\SOFTWARE\\Tarsel]\r\n\r\n"
                     "[HKEY_CURRENT_USER\\SOFTWARE\\Tarsel\\Orbenza 11]\r\n"
-                    "\"BinName\"=\"" + escaped(program) + "\"\r\n"
-                    "\"ResourceFolder\"=\"" + escaped(resources) + "\"\r\n");
+                    "\"BinName\"=\"" +
+                        escaped(program) +
+                        "\"\r\n"
+                        "\"ResourceFolder\"=\"" +
+                        escaped(resources) + "\"\r\n");
   }
   void unregister_renderer() { registry_.remove(qeltest::RegistryHive::user); }
 

@@ -58,9 +58,9 @@ TEST(LightCamera, ClippingOnlyWhenBothPositiveAndFarBeyondNear) {
     bool written;
   };
   const Case cases[] = {
-      {"usable", 0.5f, 1000.0f, true},     {"near zero", 0.0f, 100.0f, false},
-      {"far below near", 10.0f, 5.0f, false}, {"equal", 5.0f, 5.0f, false},
-      {"initial", -1.0f, -1.0f, false},    {"near NaN", std::nanf(""), 5.0f, false},
+      {"usable", 0.5f, 1000.0f, true},         {"near zero", 0.0f, 100.0f, false},
+      {"far below near", 10.0f, 5.0f, false},  {"equal", 5.0f, 5.0f, false},
+      {"initial", -1.0f, -1.0f, false},        {"near NaN", std::nanf(""), 5.0f, false},
       {"far NaN", 1.0f, std::nanf(""), false},
   };
   for (const Case& c : cases) {
@@ -186,9 +186,8 @@ TEST(LightViewset, FlagsBeforeReflectionMapAndEnvironmentOfItsImage) {
 
   const scenetext::Node& environment = *map->shader;
   EXPECT_EQ(environment.type, "qel_envmap");
-  EXPECT_EQ(parameter_names(environment),
-            (std::vector<std::string>{"texture", "ground_size", "direct_visibility", "faded_color",
-                                      "background_mode", "radius"}));
+  EXPECT_EQ(parameter_names(environment), (std::vector<std::string>{"texture", "ground_size", "direct_visibility",
+                                                                    "faded_color", "background_mode", "radius"}));
   EXPECT_EQ(environment.parameter("texture").text(), "C:/maps/sky.hdr");
   EXPECT_EQ(environment.parameter("ground_size").number(), 50);
   EXPECT_TRUE(environment.parameter("direct_visibility").on());

@@ -18,8 +18,8 @@
 #include <unistd.h>
 #endif
 
-#include "passthroughfactory.h"
 #include "nullapi.h"
+#include "passthroughfactory.h"
 #include "qelsceneapi_oo.h"
 #include "sceneapi_version.h"
 #include "scratch_folder.h"
@@ -37,9 +37,7 @@ std::string read_file(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-std::string scene_start() {
-  return std::string(kHeader) + "#print \"" + sceneapi_banner() + "\"\nversion 9\n\n";
-}
+std::string scene_start() { return std::string(kHeader) + "#print \"" + sceneapi_banner() + "\"\nversion 9\n\n"; }
 
 // Each test gets a folder of its own for the files it writes.
 class FileSink : public ::testing::Test {

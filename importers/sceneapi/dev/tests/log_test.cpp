@@ -46,11 +46,10 @@ class LogFile : public ::testing::Test {
   }
 
   void register_installation() const {
-    std::ofstream(folder_ / "hkcu.reg")
-        << "Windows Registry Editor Version 5.00\r\n\r\n"
-        << "[HKEY_CURRENT_USER\\SOFTWARE\\Tarsel\\Orbenza 11]\r\n"
-        << "\"BinName\"=\"" << (folder_ / "orbenza").string() << "\"\r\n"
-        << "\"ResourceFolder\"=\"" << (folder_ / "resources").string() << "\"\r\n";
+    std::ofstream(folder_ / "hkcu.reg") << "Windows Registry Editor Version 5.00\r\n\r\n"
+                                        << "[HKEY_CURRENT_USER\\SOFTWARE\\Tarsel\\Orbenza 11]\r\n"
+                                        << "\"BinName\"=\"" << (folder_ / "orbenza").string() << "\"\r\n"
+                                        << "\"ResourceFolder\"=\"" << (folder_ / "resources").string() << "\"\r\n";
   }
 
   fs::path log_path() const { return folder_ / "resources" / "sceneapi.log"; }
@@ -78,11 +77,8 @@ TEST_F(LogFile, LargeLogStartsAfreshAndASmallOneIsAppendedTo) {
     bool fresh;
   };
   const Case cases[] = {
-      {"no log yet", std::nullopt, true},
-      {"1 KiB", 1024, false},
-      {"one byte below 20 MiB", 20 * kMiB - 1, false},
-      {"exactly 20 MiB", 20 * kMiB, true},
-      {"25 MiB", 25 * kMiB, true},
+      {"no log yet", std::nullopt, true},  {"1 KiB", 1024, false},      {"one byte below 20 MiB", 20 * kMiB - 1, false},
+      {"exactly 20 MiB", 20 * kMiB, true}, {"25 MiB", 25 * kMiB, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

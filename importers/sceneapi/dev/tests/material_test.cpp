@@ -112,9 +112,11 @@ TEST(AreaLightMaterial, PowerAndLumen) {
     std::vector<std::string> parameters;
   };
   const Case cases[] = {
-      {"fresh", [](qel::AreaLightMaterial&) {},
+      {"fresh",
+       [](qel::AreaLightMaterial&) {},
        {"parameter color 1 1 1 1", "parameter lumen 7 0", "parameter power 3 100"}},
-      {"lumen", [](qel::AreaLightMaterial& m) { m.set_lumen(800); },
+      {"lumen",
+       [](qel::AreaLightMaterial& m) { m.set_lumen(800); },
        {"parameter color 1 1 1 1", "parameter lumen 7 1", "parameter power 3 800"}},
       {"power after lumen",
        [](qel::AreaLightMaterial& m) {

@@ -35,10 +35,10 @@ TEST(WriterStatements, BytesOfEachStatement) {
       {"print", [](qelScene_api_file& w) { w.print("50% %d"); }, "#print \"50% %d\"\n"},
       {"error", [](qelScene_api_file& w) { w.error("bad %s"); }, "#error \"bad %s\"\n"},
       {"attribute", [](qelScene_api_file& w) { w.attribute("k", "v\n"); }, "attribute \"k\" xX760a\n"},
-      {"transform as floats",
-       [&](qelScene_api_file& w) { w.transform(moved); }, "transform 1 0 0 0 0 1 0 0 0 0 1 0 1.25 0 0 1\n"},
-      {"set transform",
-       [&](qelScene_api_file& w) { w.set_transform(moved); }, "set transform 1 0 0 0 0 1 0 0 0 0 1 0 1.25 0 0 1\n"},
+      {"transform as floats", [&](qelScene_api_file& w) { w.transform(moved); },
+       "transform 1 0 0 0 0 1 0 0 0 0 1 0 1.25 0 0 1\n"},
+      {"set transform", [&](qelScene_api_file& w) { w.set_transform(moved); },
+       "set transform 1 0 0 0 0 1 0 0 0 0 1 0 1.25 0 0 1\n"},
       {"scale", [&](qelScene_api_file& w) { w.scale(half, quarter, minus); }, "scale 0.5 0.25 -8.125\n"},
       {"rotate", [&](qelScene_api_file& w) { w.rotate(half, quarter, minus); }, "rotate 0.5 0.25 -8.125\n"},
       {"translate", [&](qelScene_api_file& w) { w.translate(half, quarter, minus); }, "translate 0.5 0.25 -8.125\n"},
@@ -46,8 +46,8 @@ TEST(WriterStatements, BytesOfEachStatement) {
       {"shader id", [](qelScene_api_file& w) { w.assign_shader_id(1, 4); }, "shadow 4\n"},
       {"shader id volume", [](qelScene_api_file& w) { w.assign_shader_id(2, 4); }, "volume 4\n"},
       {"shader id reflection", [](qelScene_api_file& w) { w.assign_shader_id(3, 4); }, "reflection map 4\n"},
-      {"shader id other kind",
-       [](qelScene_api_file& w) { w.assign_shader_id(9, 4); }, "// assuming surface shader\nsurface 4\n"},
+      {"shader id other kind", [](qelScene_api_file& w) { w.assign_shader_id(9, 4); },
+       "// assuming surface shader\nsurface 4\n"},
       {"link parameter", [](qelScene_api_file& w) { EXPECT_TRUE(w.link_parameter("n", -2)); }, "\"n\" ! -2,\n"},
       {"null assign writes nothing", [](qelScene_api_file& w) { w.assign_shader(0, nullptr); }, ""},
       {"null texts are empty",
@@ -105,26 +105,26 @@ TEST(WriterBlocks, OpeningLinesAndStyles) {
        [](qelScene_api_file& w) { w.end_geometry(); }, "geometry \"mesh\" {\n", false, false},
       {"animation", [](qelScene_api_file& w) { return w.begin_animation("keys", "a"); },
        [](qelScene_api_file& w) { w.end_animation(); }, "animation \"keys\" \"a\" {\n", false, false},
-      {"accel", [](qelScene_api_file& w) { return w.begin_accel("bvh"); },
-       [](qelScene_api_file& w) { w.end_accel(); }, "\naccel \"bvh\" {\n", false, false},
-      {"load", [](qelScene_api_file& w) { return w.begin_load("m"); },
-       [](qelScene_api_file& w) { w.end_load(); }, "load \"m\" {\n", false, false},
-      {"light", [](qelScene_api_file& w) { return w.begin_light("l"); },
-       [](qelScene_api_file& w) { w.end_light(); }, "\nlight \"l\" {\n", false, false},
+      {"accel", [](qelScene_api_file& w) { return w.begin_accel("bvh"); }, [](qelScene_api_file& w) { w.end_accel(); },
+       "\naccel \"bvh\" {\n", false, false},
+      {"load", [](qelScene_api_file& w) { return w.begin_load("m"); }, [](qelScene_api_file& w) { w.end_load(); },
+       "load \"m\" {\n", false, false},
+      {"light", [](qelScene_api_file& w) { return w.begin_light("l"); }, [](qelScene_api_file& w) { w.end_light(); },
+       "\nlight \"l\" {\n", false, false},
       {"material", [](qelScene_api_file& w) { return w.begin_material("m", true); },
        [](qelScene_api_file& w) { w.end_material(); }, "material \"m\" {\n", false, false},
       {"material define", [](qelScene_api_file& w) { return w.begin_material("m", false); },
        [](qelScene_api_file& w) { w.end_material(); }, "\n#define material \"m\" {\n", false, false},
-      {"matrix", [](qelScene_api_file& w) { return w.begin_matrix("x"); },
-       [](qelScene_api_file& w) { w.end_matrix(); }, "#define matrix \"x\" {\n", false, false},
-      {"options", [](qelScene_api_file& w) { return w.begin_options(); },
-       [](qelScene_api_file& w) { w.end_options(); }, "\noptions {\n", true, false},
+      {"matrix", [](qelScene_api_file& w) { return w.begin_matrix("x"); }, [](qelScene_api_file& w) { w.end_matrix(); },
+       "#define matrix \"x\" {\n", false, false},
+      {"options", [](qelScene_api_file& w) { return w.begin_options(); }, [](qelScene_api_file& w) { w.end_options(); },
+       "\noptions {\n", true, false},
       {"camera", [](qelScene_api_file& w) { return w.begin_camera("cam"); },
        [](qelScene_api_file& w) { w.end_camera(); }, "\ncamera \"cam\" {\n", true, false},
       {"camera without name", [](qelScene_api_file& w) { return w.begin_camera(nullptr); },
        [](qelScene_api_file& w) { w.end_camera(); }, "\ncamera {\n", true, false},
-      {"image", [](qelScene_api_file& w) { return w.begin_image(); },
-       [](qelScene_api_file& w) { w.end_image(); }, "\nimage {\n", true, false},
+      {"image", [](qelScene_api_file& w) { return w.begin_image(); }, [](qelScene_api_file& w) { w.end_image(); },
+       "\nimage {\n", true, false},
       {"output sets plain style after", [](qelScene_api_file& w) { return w.begin_output("a", "b", "c"); },
        [](qelScene_api_file& w) { w.end_output(); }, "output \"a\" \"b\" \"c\" {\n", false, true},
       {"named shader", [](qelScene_api_file& w) { return w.begin_shader("n", "t"); },
@@ -353,9 +353,9 @@ TEST(WriterShaders, AssigningTheCaptureToItself) {
     out->printf(big.c_str());
     out->assign_shader(0, shader);
     out->end_shader();
-    const std::string expected =
-        indented ? "\"t\" {\n " + big + " surface " + " \"t\" {\n  " + big + " surface " + " \n}"
-                 : "\"t\" {\n" + big + "surface " + "\"t\" {\n" + big + "surface " + "\n}";
+    const std::string expected = indented
+                                     ? "\"t\" {\n " + big + " surface " + " \"t\" {\n  " + big + " surface " + " \n}"
+                                     : "\"t\" {\n" + big + "surface " + "\"t\" {\n" + big + "surface " + "\n}";
     EXPECT_EQ(shader->text(), expected) << (indented ? "indented" : "not indented");
   }
 }
@@ -391,8 +391,7 @@ TEST(WriterArrays, ElementWiseText) {
   const Case cases[] = {
       {"five ints", PT_INT, &one, 5, "\"a\" [\n1, 1, 1, 1, 1 ],\n"},
       {"seven ints break before the seventh", PT_INT, &one, 7, "\"a\" [\n1, 1, 1, 1, 1, 1,\n1 ],\n"},
-      {"colours two to a line", PT_COLOR, &grey, 3,
-       "\"a\" [\n0.5 0.25 1.25, 0.5 0.25 1.25,\n0.5 0.25 1.25 ],\n"},
+      {"colours two to a line", PT_COLOR, &grey, 3, "\"a\" [\n0.5 0.25 1.25, 0.5 0.25 1.25,\n0.5 0.25 1.25 ],\n"},
       {"doubles", PT_DOUBLE, &half, 2, "\"a\" [\n0.5000000000000000, 0.5000000000000000 ],\n"},
       {"texts", PT_STRING_INDIRECT, &text, 2, "\"a\" [\n\"t\", \"t\" ],\n"},
       {"null values keep the separators", PT_INT, nullptr, 2, "\"a\" [\n,  ],\n"},
@@ -447,8 +446,8 @@ TEST(WriterArrays, ElementWiseBinary) {
     out->end_array();
     out->begin_array("e");
     out->end_array();
-    EXPECT_EQ(out.all(), "\"c\" [\n" + block_header('c', 6) + bytes_of(colours, 2) + " ],\n" +
-                             "\"f\" [\n" + block_header('f', 2) + bytes_of(floats, 2) + " ],\n" +
+    EXPECT_EQ(out.all(), "\"c\" [\n" + block_header('c', 6) + bytes_of(colours, 2) + " ],\n" + "\"f\" [\n" +
+                             block_header('f', 2) + bytes_of(floats, 2) + " ],\n" +
                              "\"d\" [\n0.5000000000000000 ],\n\"e\" [\n ],\n");
   }
 }

@@ -92,8 +92,7 @@ TEST(WriterRoundTrip, ReaderSeesTheScene) {
     const scenetext::Array& vertices = mesh->parameter("vertices").array();
     EXPECT_EQ(vertices.binary, mode.binary_arrays) << mode.name;
     EXPECT_EQ(vertices.flat_numbers(), (std::vector<double>{0.5, 0.25, 1.25, -8.125, 0.5, 0.25})) << mode.name;
-    EXPECT_EQ(mesh->parameter("triangles").array().flat_numbers(),
-              (std::vector<double>{0, 1, 1, 0, 1, 1, 0, 1, 1, 0}))
+    EXPECT_EQ(mesh->parameter("triangles").array().flat_numbers(), (std::vector<double>{0, 1, 1, 0, 1, 1, 0, 1, 1, 0}))
         << mode.name;
     const scenetext::Array& colours = mesh->parameter("colours").array();
     EXPECT_EQ(colours.form, scenetext::ArrayForm::ElementWise) << mode.name;

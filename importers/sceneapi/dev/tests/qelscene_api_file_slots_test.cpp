@@ -33,30 +33,75 @@ TEST(WriterSlots, SlotOrderIsTheBinaryContract) {
     std::uintptr_t entry;
     std::uintptr_t slot;
   };
-#define QEL_SLOT(operation, number) {#operation, vtable_entry(&qelScene_api::operation), number}
+#define QEL_SLOT(operation, number) \
+  { #operation, vtable_entry(&qelScene_api::operation), number }
   const Slot slots[] = {
-      QEL_SLOT(reserved_1, 1),       QEL_SLOT(connect, 2),          QEL_SLOT(disconnect, 3),
-      QEL_SLOT(link_request, 4),     QEL_SLOT(begin_group, 5),      QEL_SLOT(end_group, 6),
-      QEL_SLOT(begin_object, 7),     QEL_SLOT(end_object, 8),       QEL_SLOT(begin_geometry, 9),
-      QEL_SLOT(end_geometry, 10),    QEL_SLOT(begin_animation, 11), QEL_SLOT(end_animation, 12),
-      QEL_SLOT(begin_load, 13),      QEL_SLOT(end_load, 14),        QEL_SLOT(begin_options, 15),
-      QEL_SLOT(end_options, 16),     QEL_SLOT(begin_camera, 17),    QEL_SLOT(end_camera, 18),
-      QEL_SLOT(begin_image, 19),     QEL_SLOT(end_image, 20),       QEL_SLOT(begin_output, 21),
-      QEL_SLOT(end_output, 22),      QEL_SLOT(begin_light, 23),     QEL_SLOT(end_light, 24),
-      QEL_SLOT(begin_accel, 25),     QEL_SLOT(end_accel, 26),       QEL_SLOT(transform, 27),
-      QEL_SLOT(set_transform, 28),   QEL_SLOT(scale, 29),           QEL_SLOT(rotate, 30),
-      QEL_SLOT(translate, 31),       QEL_SLOT(begin_matrix, 32),    QEL_SLOT(end_matrix, 33),
-      QEL_SLOT(begin_material, 34),  QEL_SLOT(use_material, 35),    QEL_SLOT(end_material, 36),
-      QEL_SLOT(assign_shader, 37),   QEL_SLOT(assign_shader_id, 38), QEL_SLOT(begin_shader, 39),
-      QEL_SLOT(define_shader, 40),   QEL_SLOT(end_shader, 41),      QEL_SLOT(current_shader, 42),
-      QEL_SLOT(push_shader, 43),     QEL_SLOT(pop_shader, 44),      QEL_SLOT(parameter, 45),
-      QEL_SLOT(link_parameter, 46),  QEL_SLOT(inline_parameter, 47), QEL_SLOT(begin_array, 48),
-      QEL_SLOT(end_array, 49),       QEL_SLOT(array_element, 50),   QEL_SLOT(reserved_51, 51),
-      QEL_SLOT(reserved_52, 52),     QEL_SLOT(reserved_53, 53),     QEL_SLOT(attribute, 54),
-      QEL_SLOT(printf, 55),          QEL_SLOT(set_options, 56),     QEL_SLOT(version, 57),
-      QEL_SLOT(reserved_58, 58),     QEL_SLOT(progress, 59),        QEL_SLOT(icon, 60),
-      QEL_SLOT(blob, 61),            QEL_SLOT(id, 62),              QEL_SLOT(flags, 63),
-      QEL_SLOT(reserved_64, 64),     QEL_SLOT(render, 65),          QEL_SLOT(print, 66),
+      QEL_SLOT(reserved_1, 1),
+      QEL_SLOT(connect, 2),
+      QEL_SLOT(disconnect, 3),
+      QEL_SLOT(link_request, 4),
+      QEL_SLOT(begin_group, 5),
+      QEL_SLOT(end_group, 6),
+      QEL_SLOT(begin_object, 7),
+      QEL_SLOT(end_object, 8),
+      QEL_SLOT(begin_geometry, 9),
+      QEL_SLOT(end_geometry, 10),
+      QEL_SLOT(begin_animation, 11),
+      QEL_SLOT(end_animation, 12),
+      QEL_SLOT(begin_load, 13),
+      QEL_SLOT(end_load, 14),
+      QEL_SLOT(begin_options, 15),
+      QEL_SLOT(end_options, 16),
+      QEL_SLOT(begin_camera, 17),
+      QEL_SLOT(end_camera, 18),
+      QEL_SLOT(begin_image, 19),
+      QEL_SLOT(end_image, 20),
+      QEL_SLOT(begin_output, 21),
+      QEL_SLOT(end_output, 22),
+      QEL_SLOT(begin_light, 23),
+      QEL_SLOT(end_light, 24),
+      QEL_SLOT(begin_accel, 25),
+      QEL_SLOT(end_accel, 26),
+      QEL_SLOT(transform, 27),
+      QEL_SLOT(set_transform, 28),
+      QEL_SLOT(scale, 29),
+      QEL_SLOT(rotate, 30),
+      QEL_SLOT(translate, 31),
+      QEL_SLOT(begin_matrix, 32),
+      QEL_SLOT(end_matrix, 33),
+      QEL_SLOT(begin_material, 34),
+      QEL_SLOT(use_material, 35),
+      QEL_SLOT(end_material, 36),
+      QEL_SLOT(assign_shader, 37),
+      QEL_SLOT(assign_shader_id, 38),
+      QEL_SLOT(begin_shader, 39),
+      QEL_SLOT(define_shader, 40),
+      QEL_SLOT(end_shader, 41),
+      QEL_SLOT(current_shader, 42),
+      QEL_SLOT(push_shader, 43),
+      QEL_SLOT(pop_shader, 44),
+      QEL_SLOT(parameter, 45),
+      QEL_SLOT(link_parameter, 46),
+      QEL_SLOT(inline_parameter, 47),
+      QEL_SLOT(begin_array, 48),
+      QEL_SLOT(end_array, 49),
+      QEL_SLOT(array_element, 50),
+      QEL_SLOT(reserved_51, 51),
+      QEL_SLOT(reserved_52, 52),
+      QEL_SLOT(reserved_53, 53),
+      QEL_SLOT(attribute, 54),
+      QEL_SLOT(printf, 55),
+      QEL_SLOT(set_options, 56),
+      QEL_SLOT(version, 57),
+      QEL_SLOT(reserved_58, 58),
+      QEL_SLOT(progress, 59),
+      QEL_SLOT(icon, 60),
+      QEL_SLOT(blob, 61),
+      QEL_SLOT(id, 62),
+      QEL_SLOT(flags, 63),
+      QEL_SLOT(reserved_64, 64),
+      QEL_SLOT(render, 65),
+      QEL_SLOT(print, 66),
       QEL_SLOT(error, 67),
   };
 #undef QEL_SLOT
@@ -79,83 +124,217 @@ class RandomCalls {
 
   void call() {
     switch (pick(69)) {
-      case 0: writer_.reserved_1(); break;
-      case 1: writer_.connect(text(), integer(), integer()); break;
-      case 2: writer_.disconnect(); break;
-      case 3: writer_.link_request(random_(), random_(), random_()); break;
-      case 4: writer_.begin_group(text(), pick(2) == 0); break;
-      case 5: writer_.end_group(); break;
-      case 6: writer_.begin_object(text(), pick(2) == 0); break;
-      case 7: writer_.end_object(); break;
-      case 8: writer_.begin_geometry(text()); break;
-      case 9: writer_.end_geometry(); break;
-      case 10: writer_.begin_animation(text(), text()); break;
-      case 11: writer_.end_animation(); break;
-      case 12: writer_.begin_load(text()); break;
-      case 13: writer_.end_load(); break;
-      case 14: writer_.begin_options(); break;
-      case 15: writer_.end_options(); break;
-      case 16: writer_.begin_camera(text()); break;
-      case 17: writer_.end_camera(); break;
-      case 18: writer_.begin_image(); break;
-      case 19: writer_.end_image(); break;
-      case 20: writer_.begin_output(text(), text(), text()); break;
-      case 21: writer_.end_output(); break;
-      case 22: writer_.begin_light(text()); break;
-      case 23: writer_.end_light(); break;
-      case 24: writer_.begin_accel(text()); break;
-      case 25: writer_.end_accel(); break;
-      case 26: writer_.transform(matrices_[pick(4)]); break;
-      case 27: writer_.set_transform(matrices_[pick(4)]); break;
-      case 28: writer_.scale(real(), real(), real()); break;
-      case 29: writer_.rotate(real(), real(), real()); break;
-      case 30: writer_.translate(real(), real(), real()); break;
-      case 31: writer_.begin_matrix(text()); break;
-      case 32: writer_.end_matrix(); break;
-      case 33: writer_.begin_material(text(), pick(2) == 0); break;
-      case 34: writer_.use_material(text()); break;
-      case 35: writer_.end_material(); break;
-      case 36: writer_.assign_shader(integer(), handle()); break;
-      case 37: writer_.assign_shader_id(integer(), integer()); break;
-      case 38: writer_.begin_shader(pick(2) == 0 ? nullptr : text(), text()); break;
-      case 39: writer_.define_shader(text(), integer()); break;
-      case 40: writer_.end_shader(); break;
-      case 41: keep(writer_.current_shader()); break;
-      case 42: writer_.push_shader(); break;
-      case 43: writer_.pop_shader(); break;
+      case 0:
+        writer_.reserved_1();
+        break;
+      case 1:
+        writer_.connect(text(), integer(), integer());
+        break;
+      case 2:
+        writer_.disconnect();
+        break;
+      case 3:
+        writer_.link_request(random_(), random_(), random_());
+        break;
+      case 4:
+        writer_.begin_group(text(), pick(2) == 0);
+        break;
+      case 5:
+        writer_.end_group();
+        break;
+      case 6:
+        writer_.begin_object(text(), pick(2) == 0);
+        break;
+      case 7:
+        writer_.end_object();
+        break;
+      case 8:
+        writer_.begin_geometry(text());
+        break;
+      case 9:
+        writer_.end_geometry();
+        break;
+      case 10:
+        writer_.begin_animation(text(), text());
+        break;
+      case 11:
+        writer_.end_animation();
+        break;
+      case 12:
+        writer_.begin_load(text());
+        break;
+      case 13:
+        writer_.end_load();
+        break;
+      case 14:
+        writer_.begin_options();
+        break;
+      case 15:
+        writer_.end_options();
+        break;
+      case 16:
+        writer_.begin_camera(text());
+        break;
+      case 17:
+        writer_.end_camera();
+        break;
+      case 18:
+        writer_.begin_image();
+        break;
+      case 19:
+        writer_.end_image();
+        break;
+      case 20:
+        writer_.begin_output(text(), text(), text());
+        break;
+      case 21:
+        writer_.end_output();
+        break;
+      case 22:
+        writer_.begin_light(text());
+        break;
+      case 23:
+        writer_.end_light();
+        break;
+      case 24:
+        writer_.begin_accel(text());
+        break;
+      case 25:
+        writer_.end_accel();
+        break;
+      case 26:
+        writer_.transform(matrices_[pick(4)]);
+        break;
+      case 27:
+        writer_.set_transform(matrices_[pick(4)]);
+        break;
+      case 28:
+        writer_.scale(real(), real(), real());
+        break;
+      case 29:
+        writer_.rotate(real(), real(), real());
+        break;
+      case 30:
+        writer_.translate(real(), real(), real());
+        break;
+      case 31:
+        writer_.begin_matrix(text());
+        break;
+      case 32:
+        writer_.end_matrix();
+        break;
+      case 33:
+        writer_.begin_material(text(), pick(2) == 0);
+        break;
+      case 34:
+        writer_.use_material(text());
+        break;
+      case 35:
+        writer_.end_material();
+        break;
+      case 36:
+        writer_.assign_shader(integer(), handle());
+        break;
+      case 37:
+        writer_.assign_shader_id(integer(), integer());
+        break;
+      case 38:
+        writer_.begin_shader(pick(2) == 0 ? nullptr : text(), text());
+        break;
+      case 39:
+        writer_.define_shader(text(), integer());
+        break;
+      case 40:
+        writer_.end_shader();
+        break;
+      case 41:
+        keep(writer_.current_shader());
+        break;
+      case 42:
+        writer_.push_shader();
+        break;
+      case 43:
+        writer_.pop_shader();
+        break;
       case 44: {
         const ParameterType type = parameter_type();
         writer_.parameter(text(), type, value(type));
         break;
       }
-      case 45: writer_.link_parameter(text(), integer()); break;
-      case 46: writer_.inline_parameter(text(), handle()); break;
-      case 47: writer_.begin_array(text()); break;
-      case 48: writer_.end_array(); break;
+      case 45:
+        writer_.link_parameter(text(), integer());
+        break;
+      case 46:
+        writer_.inline_parameter(text(), handle());
+        break;
+      case 47:
+        writer_.begin_array(text());
+        break;
+      case 48:
+        writer_.end_array();
+        break;
       case 49: {
         const ParameterType type = parameter_type();
         writer_.array_element(type, value(type));
         break;
       }
-      case 50: writer_.reserved_51(); break;
-      case 51: writer_.reserved_52(random_()); break;
-      case 52: writer_.reserved_53(); break;
-      case 53: writer_.attribute(text(), text()); break;
-      case 54: writer_.printf(text()); break;
-      case 55: writer_.set_options(pick(2) == 0 ? static_cast<std::uint32_t>(random_()) : 0x400002u * pick(2)); break;
-      case 56: writer_.version(static_cast<std::uint32_t>(random_())); break;
-      case 57: writer_.reserved_58(pick(2) == 0); break;
-      case 58: writer_.progress(text(), static_cast<float>(real())); break;
-      case 59: writer_.icon(bytes(), byte_count()); break;
-      case 60: writer_.blob(text(), bytes(), byte_count()); break;
-      case 61: writer_.id(static_cast<std::uint32_t>(random_())); break;
-      case 62: writer_.flags(static_cast<std::uint32_t>(random_())); break;
-      case 63: writer_.reserved_64(); break;
-      case 64: writer_.render(); break;
-      case 65: writer_.print(text()); break;
-      case 66: writer_.error(text()); break;
-      case 67: writer_.modify_camera(text()); break;
-      default: keep(writer_.current_shader()); break;
+      case 50:
+        writer_.reserved_51();
+        break;
+      case 51:
+        writer_.reserved_52(random_());
+        break;
+      case 52:
+        writer_.reserved_53();
+        break;
+      case 53:
+        writer_.attribute(text(), text());
+        break;
+      case 54:
+        writer_.printf(text());
+        break;
+      case 55:
+        writer_.set_options(pick(2) == 0 ? static_cast<std::uint32_t>(random_()) : 0x400002u * pick(2));
+        break;
+      case 56:
+        writer_.version(static_cast<std::uint32_t>(random_()));
+        break;
+      case 57:
+        writer_.reserved_58(pick(2) == 0);
+        break;
+      case 58:
+        writer_.progress(text(), static_cast<float>(real()));
+        break;
+      case 59:
+        writer_.icon(bytes(), byte_count());
+        break;
+      case 60:
+        writer_.blob(text(), bytes(), byte_count());
+        break;
+      case 61:
+        writer_.id(static_cast<std::uint32_t>(random_()));
+        break;
+      case 62:
+        writer_.flags(static_cast<std::uint32_t>(random_()));
+        break;
+      case 63:
+        writer_.reserved_64();
+        break;
+      case 64:
+        writer_.render();
+        break;
+      case 65:
+        writer_.print(text());
+        break;
+      case 66:
+        writer_.error(text());
+        break;
+      case 67:
+        writer_.modify_camera(text());
+        break;
+      default:
+        keep(writer_.current_shader());
+        break;
     }
     if (pick(16) == 0) keep(writer_.current_shader());
   }
@@ -173,7 +352,7 @@ class RandomCalls {
     return k == 5 ? std::nan("") : (pick(2) == 0 ? 1 : -1) * std::numeric_limits<double>::infinity();
   }
   const char* text() {
-    static const char* const kTexts[] = {nullptr, "", "a", "quote\"d", "line\nbreak\r", "\xff\xfe",
+    static const char* const kTexts[] = {nullptr,        "",    "a", "quote\"d", "line\nbreak\r", "\xff\xfe",
                                          "50% %s %n %d", "   ", "{}"};
     const unsigned k = pick(10);
     return k < 9 ? kTexts[k] : long_text_.c_str();
@@ -186,8 +365,9 @@ class RandomCalls {
   int byte_count() { return pick(3) == 0 ? -static_cast<int>(pick(100)) : static_cast<int>(pick(sizeof scratch_)); }
 
   ParameterType parameter_type() {
-    static constexpr std::uint32_t kTypes[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17,
-                                               18, 19, 20, 23, 0x2000, 0x4000, 0x10000, 0x18000, 0xFFFFFFFF};
+    static constexpr std::uint32_t kTypes[] = {1,  2,  3,  4,      5,      6,       7,       8,         9,
+                                               10, 11, 12, 13,     14,     15,      16,      17,        18,
+                                               19, 20, 23, 0x2000, 0x4000, 0x10000, 0x18000, 0xFFFFFFFF};
     std::uint32_t type = kTypes[pick(std::size(kTypes))];
     if (type < 0x2000 && pick(3) == 0) type |= PT_ARRAY;
     if (pick(50) == 0) type = static_cast<std::uint32_t>(random_());
@@ -217,15 +397,18 @@ class RandomCalls {
       return &array_;
     }
     switch (type) {
-      case PT_STRING: return text();
+      case PT_STRING:
+        return text();
       case PT_STRING_INDIRECT:
         indirect_ = text();
         return &indirect_;
       case PT_SHADER:
         shader_ = handle();
         return &shader_;
-      case PT_MATRIX: return &matrices_[pick(4)];
-      default: return scratch_;
+      case PT_MATRIX:
+        return &matrices_[pick(4)];
+      default:
+        return scratch_;
     }
   }
 

@@ -29,14 +29,10 @@ TEST(WriterStrings, QuotedOrHexByContent) {
     std::string expected;
   };
   const Case cases[] = {
-      {"plain", "box", "\"box\""},
-      {"empty", "", "\"\""},
-      {"null is empty", nullptr, "\"\""},
-      {"double quote", "a\"b", "xX612262"},
-      {"line feed", "a\nb", "xX610a62"},
-      {"carriage return", "\r", "xX0d"},
-      {"high bytes", "\xc3\xa9", "xXc3a9"},
-      {"percent is no format", "50%s", "\"50%s\""},
+      {"plain", "box", "\"box\""},          {"empty", "", "\"\""},
+      {"null is empty", nullptr, "\"\""},   {"double quote", "a\"b", "xX612262"},
+      {"line feed", "a\nb", "xX610a62"},    {"carriage return", "\r", "xX0d"},
+      {"high bytes", "\xc3\xa9", "xXc3a9"}, {"percent is no format", "50%s", "\"50%s\""},
   };
   for (const Case& c : cases) {
     WriterOutput out;

@@ -76,8 +76,7 @@ TEST_F(Wrapper, NumbersShadersAndIdsFromOneAndRestartsOnSetApi) {
   EXPECT_EQ(scene.new_id(), 1);
   EXPECT_EQ(scene.new_id(), 2);
   EXPECT_EQ(api.calls, (std::vector<std::string>{"define_shader qel_diffuse 1", "end_shader",
-                                                 "define_shader qel_plastic_simple 2", "id 1",
-                                                 "id 2"}));
+                                                 "define_shader qel_plastic_simple 2", "id 1", "id 2"}));
   scene.set_api(&api);
   EXPECT_EQ(scene.begin_shader("x"), 1u);
   EXPECT_EQ(scene.new_id(), 1);
@@ -97,9 +96,8 @@ TEST_F(Wrapper, TypedParametersPassTheirCodesAndValues) {
     std::uint32_t type;
     std::vector<double> numbers;
   };
-  const Expected expected[] = {{10, {}},          {1, {0.5, 0.25, 1.25}}, {5, {1, -8.125, 0.5}},
-                               {4, {0.5}},        {3, {0.25}},            {6, {-3}},
-                               {7, {1}},          {7, {0}}};
+  const Expected expected[] = {
+      {10, {}}, {1, {0.5, 0.25, 1.25}}, {5, {1, -8.125, 0.5}}, {4, {0.5}}, {3, {0.25}}, {6, {-3}}, {7, {1}}, {7, {0}}};
   ASSERT_EQ(api.parameters.size(), 8u);
   for (std::size_t i = 0; i < 8; ++i) {
     SCOPED_TRACE(api.parameters[i].name);
@@ -138,8 +136,7 @@ TEST_F(Wrapper, ArraysPassARecordIntoTheCallersVector) {
     std::uint32_t type;
     std::uint32_t count;
   };
-  const Expected expected[] = {{0x8009, 2}, {0x8006, 3}, {0x8003, 1},
-                               {0x8004, 4}, {0x8001, 2}, {0x8001, 0}};
+  const Expected expected[] = {{0x8009, 2}, {0x8006, 3}, {0x8003, 1}, {0x8004, 4}, {0x8001, 2}, {0x8001, 0}};
   ASSERT_EQ(api.parameters.size(), 6u);
   for (std::size_t i = 0; i < 6; ++i) {
     SCOPED_TRACE(api.parameters[i].name);
@@ -157,8 +154,8 @@ TEST_F(Wrapper, TransformReplaceChoosesAbsoluteOrRelative) {
   scene.set_transform(m, false);
   scene.set_transform(m, true);
   scene.set_flags(0x8400);
-  EXPECT_EQ(api.calls, (std::vector<std::string>{"transform 2.000000", "transform 2.000000",
-                                                 "set_transform 2.000000", "flags 33792"}));
+  EXPECT_EQ(api.calls, (std::vector<std::string>{"transform 2.000000", "transform 2.000000", "set_transform 2.000000",
+                                                 "flags 33792"}));
 }
 
 TEST_F(Wrapper, OneArgumentTransformGoesThroughTheVirtualTable) {
@@ -187,8 +184,8 @@ TEST_F(Wrapper, AddWritesTheNodeAndGroupsAreInline) {
   scene.add(node);
   scene.end_group();
   scene.error("bad");
-  EXPECT_EQ(api.calls, (std::vector<std::string>{"begin_group object inline", "progress node",
-                                                 "end_group", "error bad"}));
+  EXPECT_EQ(api.calls,
+            (std::vector<std::string>{"begin_group object inline", "progress node", "end_group", "error bad"}));
 }
 
 TEST(SceneapiVersion, NumbersStringsAndBanner) {

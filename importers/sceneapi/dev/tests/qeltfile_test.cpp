@@ -239,7 +239,7 @@ TEST(QelTFile, LargeMeshesGetTheSameBoxWhetherSavedOrWrittenToAStream) {
   }
   vertices[3 * 20000] = -0.0f;  // x: the first zero is -0, a +0 follows later
   vertices[3 * 39000] = 0.0f;
-  vertices[3 * 30000 + 1] = 5.5f;  // y: the only number among NaNs
+  vertices[3 * 30000 + 1] = 5.5f;   // y: the only number among NaNs
   vertices[3 * 40002 + 2] = -9.0f;  // z: the minimum is the very last value
   vertices[3 * 17 + 2] = 3.0f;
   std::vector<std::uint32_t> triangles = {0, 1, 40002};
@@ -304,8 +304,8 @@ TEST(QelTFile, FramesSavedFromTheirOwnArraysGiveTheJoinedFile) {
       if (f == 2) p[0] = 0.0f;
       joined_positions.insert(joined_positions.end(), p.begin(), p.end());
       joined_normals.insert(joined_normals.end(), n.begin(), n.end());
-      frames.push_back(MeshFrame{static_cast<std::int32_t>(f), 0.033f * static_cast<float>(f), 0, 1, first,
-                                 c.sizes[f], c.normals ? first : 0, c.normals ? c.sizes[f] : 0, 0, 0});
+      frames.push_back(MeshFrame{static_cast<std::int32_t>(f), 0.033f * static_cast<float>(f), 0, 1, first, c.sizes[f],
+                                 c.normals ? first : 0, c.normals ? c.sizes[f] : 0, 0, 0});
       first += c.sizes[f];
       positions.push_back(std::move(p));
       normals.push_back(std::move(n));
@@ -325,8 +325,8 @@ TEST(QelTFile, FramesSavedFromTheirOwnArraysGiveTheJoinedFile) {
     ASSERT_TRUE(save_new_mesh_record(&record, joined.c_str(), 0));
     std::vector<MeshFrameArrays> arrays;
     for (std::size_t f = 0; f < c.sizes.size(); ++f) {
-      arrays.push_back({positions[f].data(), c.sizes[f], c.normals ? normals[f].data() : nullptr,
-                        c.normals ? c.sizes[f] : 0});
+      arrays.push_back(
+          {positions[f].data(), c.sizes[f], c.normals ? normals[f].data() : nullptr, c.normals ? c.sizes[f] : 0});
     }
     mesh_record_set_vertices(&record, first, nullptr);
     mesh_record_set_normals(&record, c.normals ? first : 0, nullptr);
@@ -356,8 +356,8 @@ TEST(QelTFile, InterleavedPerVertexWithoutIndexLists) {
   EXPECT_EQ(file.tag_order(), (std::vector<std::uint32_t>{1, 8}));
   EXPECT_EQ(file.triangles, mesh.triangles);
   EXPECT_EQ(file.interleaved, (std::vector<float>{0, 0, 0, 0, 0, 1, 0.5f, 0.25f,  //
-                                                  1, 0, 0, 0, 1, 0, 1, 1,         //
-                                                  0, 1, 0, 0, 0, 0, 0, 1}));
+                                                  1, 0, 0, 0, 1, 0, 1,    1,      //
+                                                  0, 1, 0, 0, 0, 0, 0,    1}));
   EXPECT_EQ(file.bounds_max[0], 1);
 }
 
@@ -419,8 +419,8 @@ TEST(QelTFile, InterleavingIgnoresIndicesOutsideTheirArrays) {
   EXPECT_EQ(interleave_mesh_record(&record), buffer);
   const std::vector<float> corners(buffer, buffer + 24);
   EXPECT_EQ(corners, (std::vector<float>{0.5f, 0.5f, 0.5f, 0, 0, 0, 0.25f, 0.125f,  //
-                                         0, 0, 0, 0, 0, 0, 0.25f, 0.125f,         //
-                                         0.5f, 0.5f, 0.5f, 0, 0, 0, 0, 0}));
+                                         0,    0,    0,    0, 0, 0, 0.25f, 0.125f,  //
+                                         0.5f, 0.5f, 0.5f, 0, 0, 0, 0,     0}));
   free_mesh_record(&record);
 }
 

@@ -52,8 +52,8 @@ class Installations : public ::testing::Test {
   }
 
   static std::string section(Hive hive, const std::string& subkey) {
-    return std::string("[") + (hive == Hive::user ? "HKEY_CURRENT_USER" : "HKEY_LOCAL_MACHINE") +
-           "\\SOFTWARE\\Tarsel" + (subkey.empty() ? "" : "\\" + subkey) + "]\r\n";
+    return std::string("[") + (hive == Hive::user ? "HKEY_CURRENT_USER" : "HKEY_LOCAL_MACHINE") + "\\SOFTWARE\\Tarsel" +
+           (subkey.empty() ? "" : "\\" + subkey) + "]\r\n";
   }
 
   // The lines of an installation subkey whose program and resource folder exist (unless
@@ -65,8 +65,8 @@ class Installations : public ::testing::Test {
     if (entry.damage == Damage::no_program) fs::remove(place / "orbenza");
     if (entry.damage == Damage::no_resources) fs::remove(place / "resources");
     return section(hive, entry.subkey) + "\"BinName\"=" + quoted((place / "orbenza").string()) + "\r\n" +
-           "\"BinFolder\"=" + quoted(entry.subkey) + "\r\n" + "\"ResourceFolder\"=" +
-           quoted((place / "resources").string()) + "\r\n" + extra;
+           "\"BinFolder\"=" + quoted(entry.subkey) + "\r\n" +
+           "\"ResourceFolder\"=" + quoted((place / "resources").string()) + "\r\n" + extra;
   }
 
   static qeltest::RegistryHive seed_hive(Hive hive) {
@@ -159,7 +159,8 @@ TEST_F(Installations, HigherMajorWinsAcrossHivesAndTheUserWinsTies) {
     std::string user;
     std::string machine;
     // The extra value tells the hives apart where both hold the same subkey.
-    for (int major : c.user) user += installation(Hive::user, {"Orbenza " + std::to_string(major)}, "\"Hive\"=\"user\"\r\n");
+    for (int major : c.user)
+      user += installation(Hive::user, {"Orbenza " + std::to_string(major)}, "\"Hive\"=\"user\"\r\n");
     for (int major : c.machine) machine += installation(Hive::machine, {"Orbenza " + std::to_string(major)});
     write_hive(Hive::user, user);
     write_hive(Hive::machine, machine);
@@ -193,35 +194,45 @@ TEST_F(Installations, CandidatesOfOneHiveAndTheirFallbacks) {
       {"the highest major in the range", usual, "", 5, 12, L"Orbenza 12|12"},
       {"the active path before higher majors", usual, active + quoted("/opt/tarsel/Orbenza 11/"), 5, 20,
        L"Orbenza 11|11"},
-      {"an active path with backslashes", usual, active + quoted("C:\\Program Files\\Tarsel\\Orbenza 11\\"), 5,
-       20, L"Orbenza 11|11"},
-      {"an active path out of range falls back to the version",
-       usual, active + quoted("/opt/Orbenza 14/") + "\r\n" + version + quoted("Orbenza 11"), 5, 12,
+      {"an active path with backslashes", usual, active + quoted("C:\\Program Files\\Tarsel\\Orbenza 11\\"), 5, 20,
        L"Orbenza 11|11"},
-      {"a version out of range falls back to the enumeration",
-       usual, active + quoted("/opt/Orbenza 14/") + "\r\n" + version + quoted("Orbenza 14"), 5, 12,
-       L"Orbenza 12|12"},
-      {"only Orbenza 11 for 11 to 11",
-       usual, active + quoted("/opt/Orbenza 12/") + "\r\n" + version + quoted("Orbenza 12"), 11, 11,
-       L"Orbenza 11|11"},
+      {"an active path out of range falls back to the version", usual,
+       active + quoted("/opt/Orbenza 14/") + "\r\n" + version + quoted("Orbenza 11"), 5, 12, L"Orbenza 11|11"},
+      {"a version out of range falls back to the enumeration", usual,
+       active + quoted("/opt/Orbenza 14/") + "\r\n" + version + quoted("Orbenza 14"), 5, 12, L"Orbenza 12|12"},
+      {"only Orbenza 11 for 11 to 11", usual,
+       active + quoted("/opt/Orbenza 12/") + "\r\n" + version + quoted("Orbenza 12"), 11, 11, L"Orbenza 11|11"},
       {"the version names its subkey", usual, version + quoted("Orbenza 12"), 5, 20, L"Orbenza 12|12"},
       {"an active path without an installation", usual, active + quoted("/opt/tarsel/Orbenza 13/"), 5, 20,
        L"Orbenza 14|14"},
-      {"an active path without a number", usual, active + quoted("/opt/tarsel/current"), 5, 20,
-       L"Orbenza 14|14"},
-      {"a version without digits after its blank", {{"Orbenza x"}}, version + quoted("Orbenza x"), 5, 20,
-       L"none"},
+      {"an active path without a number", usual, active + quoted("/opt/tarsel/current"), 5, 20, L"Orbenza 14|14"},
+      {"a version without digits after its blank", {{"Orbenza x"}}, version + quoted("Orbenza x"), 5, 20, L"none"},
       {"a version naming another subkey", {{"Custom 9"}}, version + quoted("Custom 9"), 5, 20, L"Custom 9|9"},
       {"major 0 is never taken", {{"Orbenza 0"}}, version + quoted("Orbenza 0"), 0, 20, L"none"},
-      {"a deleted program is skipped", {{"Orbenza 11"}, {"Orbenza 12", Damage::no_program}}, "", 5, 20,
+      {"a deleted program is skipped",
+       {{"Orbenza 11"}, {"Orbenza 12", Damage::no_program}},
+       "",
+       5,
+       20,
        L"Orbenza 11|11"},
-      {"a missing resource folder is skipped", {{"Orbenza 11"}, {"Orbenza 12", Damage::no_resources}}, "", 5,
-       20, L"Orbenza 11|11"},
+      {"a missing resource folder is skipped",
+       {{"Orbenza 11"}, {"Orbenza 12", Damage::no_resources}},
+       "",
+       5,
+       20,
+       L"Orbenza 11|11"},
       {"a damaged active installation falls back",
-       {{"Orbenza 11"}, {"Orbenza 12", Damage::no_program}}, active + quoted("/opt/Orbenza 12/"), 5, 20,
+       {{"Orbenza 11"}, {"Orbenza 12", Damage::no_program}},
+       active + quoted("/opt/Orbenza 12/"),
+       5,
+       20,
        L"Orbenza 11|11"},
       {"names that only look like installations",
-       {{"Orbenza 011"}, {"Orbenza  12"}, {"Orbenza 12 beta"}, {"Orbenza"}}, "", 5, 20, L"none"},
+       {{"Orbenza 011"}, {"Orbenza  12"}, {"Orbenza 12 beta"}, {"Orbenza"}},
+       "",
+       5,
+       20,
+       L"none"},
       {"subkey names compare case-insensitively", {{"ORBENZA 11"}}, "", 5, 20, L"ORBENZA 11|11"},
       {"the widest range", usual, "", INT_MIN, INT_MAX, L"Orbenza 14|14"},
       {"an empty range", usual, "", 12, 11, L"none"},
@@ -246,12 +257,12 @@ TEST(MajorFromPath, NumberAfterTheLastLetterOfTheNameUpToTheLastSeparator) {
       {L"/opt/tarsel/Orbenza 11", 11},
       {L"C:\\Program Files\\Tarsel\\Orbenza 11\\", 11},
       {L"C:\\Orbenza 11", 11},
-      {L"/opt/Orbenza 11/bin", 0},   // the last such letter is the n of bin
-      {L"/opt/Orbenza/11", -1},      // the separator follows the letter at once
-      {L"/tmp/x11", -1},             // none of the letters
-      {L"Orbenza 11", -1},           // no separator
-      {L"C:\\x\\Orbenza\\11", -1},   // the backslash follows the letter at once
-      {L"/x\\Orbenza\\11", 0},        // but with a slash anywhere, backslashes are no separators
+      {L"/opt/Orbenza 11/bin", 0},  // the last such letter is the n of bin
+      {L"/opt/Orbenza/11", -1},     // the separator follows the letter at once
+      {L"/tmp/x11", -1},            // none of the letters
+      {L"Orbenza 11", -1},          // no separator
+      {L"C:\\x\\Orbenza\\11", -1},  // the backslash follows the letter at once
+      {L"/x\\Orbenza\\11", 0},      // but with a slash anywhere, backslashes are no separators
       {L"", -1},
   };
   for (const Case& c : cases) {
@@ -317,8 +328,7 @@ TEST_F(Installations, LiveLinkPortsAsNumbersOrTexts) {
       {"only the first, a text", first + "\"5000\"\r\n", -1, 5000, -99},
       {"a number, then a text", first + "dword:00001388\r\n" + last + "\"5004\"\r\n", -1, 5000, -99},
       {"a text, then a number", first + "\"5000\"\r\n" + last + "dword:0000138c\r\n", -1, 5000, -99},
-      {"text with blanks and more after the digits", first + "\"  5001x\"\r\n" + last + "\"5004\"\r\n", 0, 5001,
-       5004},
+      {"text with blanks and more after the digits", first + "\"  5001x\"\r\n" + last + "\"5004\"\r\n", 0, 5001, 5004},
       {"text without digits", first + "\"none\"\r\n" + last + "\"5004\"\r\n", 0, 0, 5004},
       {"255 characters fit", first + quoted(std::string(251, ' ') + "5000") + "\r\n", -1, 5000, -99},
       {"256 characters do not", first + quoted(std::string(252, ' ') + "5000") + "\r\n", -2, -99, -99},
@@ -398,10 +408,20 @@ TEST(Numbers, TextToIntAndBack) {
     int expected;
   };
   const Case cases[] = {
-      {L"42", 10, 42},       {L"  42x", 10, 42},      {L"\t-7", 10, -7},          {L"+5", 10, 5},
-      {L"", 10, 0},          {L"abc", 10, 0},         {L"-", 10, 0},              {L"ff", 16, 255},
-      {L"0x1F", 16, 31},     {L"017", 8, 15},         {L"99999999999", 10, INT_MAX},
-      {L"-99999999999", 10, INT_MIN},                 {L"12", 1, 0},              {L"12", 37, 0},
+      {L"42", 10, 42},
+      {L"  42x", 10, 42},
+      {L"\t-7", 10, -7},
+      {L"+5", 10, 5},
+      {L"", 10, 0},
+      {L"abc", 10, 0},
+      {L"-", 10, 0},
+      {L"ff", 16, 255},
+      {L"0x1F", 16, 31},
+      {L"017", 8, 15},
+      {L"99999999999", 10, INT_MAX},
+      {L"-99999999999", 10, INT_MIN},
+      {L"12", 1, 0},
+      {L"12", 37, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(std::wstring(c.text)) + " base " + std::to_string(c.base));

@@ -32,13 +32,12 @@ TEST_F(NodeWrite, FreshModuleWritesElevenOptionsInOrder) {
   scene.add(module);
   EXPECT_EQ(api.calls.front(), "begin_load qelrtopt.so");
   EXPECT_EQ(api.calls.back(), "end_load");
-  EXPECT_EQ(names(), (std::vector<std::string>{
-                         "import_mode", "import_merge_groups", "import_merge_objects",
-                         "import_up_vector", "meter_scale", "import_keep_original",
-                         "import_center_geometry", "import_snap_to_ground", "import_adjust_camera",
-                         "import_adjust_environment", "ext"}));
-  const std::vector<std::pair<std::uint32_t, double>> expected = {
-      {7, 1}, {7, 1}, {7, 1}, {6, 0}, {3, 1}, {7, 0}, {7, 1}, {7, 0}, {7, 1}, {7, 1}, {7, 1}};
+  EXPECT_EQ(names(), (std::vector<std::string>{"import_mode", "import_merge_groups", "import_merge_objects",
+                                               "import_up_vector", "meter_scale", "import_keep_original",
+                                               "import_center_geometry", "import_snap_to_ground",
+                                               "import_adjust_camera", "import_adjust_environment", "ext"}));
+  const std::vector<std::pair<std::uint32_t, double>> expected = {{7, 1}, {7, 1}, {7, 1}, {6, 0}, {3, 1}, {7, 0},
+                                                                  {7, 1}, {7, 0}, {7, 1}, {7, 1}, {7, 1}};
   for (std::size_t i = 0; i < expected.size(); ++i) {
     SCOPED_TRACE(api.parameters[i].name);
     EXPECT_EQ(api.parameters[i].type, expected[i].first);
@@ -71,8 +70,8 @@ TEST_F(NodeWrite, FreshAnimationWritesEmptyKeyArrays) {
   scene.add(animation);
   EXPECT_EQ(api.calls.front(), "begin_animation fbx_animation_2 Box001 3ds_animation");
   EXPECT_EQ(api.calls.back(), "end_animation");
-  EXPECT_EQ(names(), (std::vector<std::string>{"start_time", "duration", "timestamps", "matrices",
-                                               "interpolate", "folder"}));
+  EXPECT_EQ(names(),
+            (std::vector<std::string>{"start_time", "duration", "timestamps", "matrices", "interpolate", "folder"}));
   EXPECT_EQ(api.parameters[1].numbers[0], 1.25);
   EXPECT_EQ(api.parameters[2].type, 0x8006u);
   EXPECT_EQ(api.parameters[2].array_count, 0u);
@@ -89,16 +88,15 @@ TEST_F(NodeWrite, UnequalKeyListsReportAnErrorAndStillWriteTheBlock) {
   animation.set_legacy_type(true);
   animation.set_folder("anim");
   scene.add(animation);
-  const std::vector<std::string> expected = {
-      "begin_animation fbx_animation a",
-      "parameter start_time 3",
-      "parameter duration 3",
-      "error Number of timestamps(3) does not match number of matrices(2)",
-      "parameter timestamps 32774",
-      "parameter matrices 32777",
-      "parameter interpolate 7",
-      "parameter folder 10",
-      "end_animation"};
+  const std::vector<std::string> expected = {"begin_animation fbx_animation a",
+                                             "parameter start_time 3",
+                                             "parameter duration 3",
+                                             "error Number of timestamps(3) does not match number of matrices(2)",
+                                             "parameter timestamps 32774",
+                                             "parameter matrices 32777",
+                                             "parameter interpolate 7",
+                                             "parameter folder 10",
+                                             "end_animation"};
   EXPECT_EQ(api.calls, expected);
   EXPECT_EQ(api.parameters[2].array_count, 3u);
   EXPECT_EQ(api.parameters[3].array_count, 2u);

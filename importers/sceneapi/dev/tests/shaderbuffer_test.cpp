@@ -39,7 +39,8 @@ TEST(ShaderBuffer, ExplicitLengthsMarkBinaryData) {
 TEST(ShaderBuffer, AppendsItsOwnText) {
   ShaderBuffer buffer;
   buffer.append("abcd");
-  for (int i = 0; i < 10; ++i) EXPECT_TRUE(buffer.append_text(buffer.text(), static_cast<std::size_t>(buffer.length())));
+  for (int i = 0; i < 10; ++i)
+    EXPECT_TRUE(buffer.append_text(buffer.text(), static_cast<std::size_t>(buffer.length())));
   EXPECT_EQ(buffer.length(), 4 << 10);
   EXPECT_EQ(std::string(buffer.text()), [] {
     std::string s;

@@ -49,12 +49,13 @@ TEST(SmartMaterial, ChainFollowsWhatWasSet) {
   };
   const Case cases[] = {
       {"fresh", [](qel::SmartMaterial&) {}, {"qel_diffuse"}},
-      {"diffuse texture", [](qel::SmartMaterial& m) { m.set_diffuse_texture("d.png"); },
+      {"diffuse texture",
+       [](qel::SmartMaterial& m) { m.set_diffuse_texture("d.png"); },
        {"texture2_rgb", "qel_diffuse"}},
-      {"black specular colour", [](qel::SmartMaterial& m) { m.set_specular_color(0, 0, 0); },
-       {"qel_plastic_simple"}},
+      {"black specular colour", [](qel::SmartMaterial& m) { m.set_specular_color(0, 0, 0); }, {"qel_plastic_simple"}},
       {"roughness", [](qel::SmartMaterial& m) { m.set_roughness(0.5f); }, {"qel_plastic_simple"}},
-      {"specular texture", [](qel::SmartMaterial& m) { m.set_specular_texture("s.png"); },
+      {"specular texture",
+       [](qel::SmartMaterial& m) { m.set_specular_texture("s.png"); },
        {"texture2_rgb", "qel_plastic_simple"}},
       {"both textures on plastic",
        [](qel::SmartMaterial& m) {
@@ -62,7 +63,8 @@ TEST(SmartMaterial, ChainFollowsWhatWasSet) {
          m.set_specular_texture("s.png");
        },
        {"texture2_rgb", "texture2_rgb", "qel_plastic_simple"}},
-      {"bump only", [](qel::SmartMaterial& m) { m.set_bump_texture("b.png"); },
+      {"bump only",
+       [](qel::SmartMaterial& m) { m.set_bump_texture("b.png"); },
        {"qel_diffuse", "texture2_rgb", "qel_bumpmap"}},
       {"diffuse, bump and opacity",
        [](qel::SmartMaterial& m) {
@@ -203,8 +205,7 @@ TEST(SmartMaterial, OpacityConversionBelowFiveAddsConvertAndEdgeShaders) {
                                               "parameter output_to 3 0"};
   const auto parameters = recorded.api.lines("parameter");
   EXPECT_EQ(std::vector<std::string>(parameters.begin() + 4, parameters.begin() + 9), converted);
-  EXPECT_EQ(recorded.api.lines("array_element"),
-            (std::vector<std::string>{"array_element 6 4", "array_element 6 9"}));
+  EXPECT_EQ(recorded.api.lines("array_element"), (std::vector<std::string>{"array_element 6 4", "array_element 6 9"}));
 }
 
 }  // namespace

@@ -21,8 +21,7 @@ class LiveConnection {
   // scene with the id and mode, and waits for the renderer's ready reply. Null when the host is
   // not local, nothing answers in time, or the peer does not speak this protocol (a port held by
   // something else).
-  static std::unique_ptr<LiveConnection> open(const char* host, int port, int mode,
-                                              std::uint32_t id);
+  static std::unique_ptr<LiveConnection> open(const char* host, int port, int mode, std::uint32_t id);
   // Ends the scene as finish does.
   ~LiveConnection();
   LiveConnection(const LiveConnection&) = delete;

@@ -18,7 +18,7 @@ struct ExchangeResult {
 // whole exchange ends by the deadline however many targets are silent. Targets that refuse,
 // never answer, answer with anything but a complete reply of the protocol, or close early are
 // left out. The results follow the order of the targets.
-std::vector<ExchangeResult> exchange(const std::vector<LoopbackAddress>& targets,
-                                     const std::string& request, Clock::time_point deadline);
+std::vector<ExchangeResult> exchange(const std::vector<LoopbackAddress>& targets, const std::string& request,
+                                     Clock::time_point deadline);
 
 }  // namespace live

@@ -76,8 +76,7 @@ FILE* BlockStream::open(Sink sink, std::size_t block_size) {
   if (state_) return nullptr;
   auto state = std::make_unique<State>();
   state->sink = std::move(sink);
-  state->stream = fopencookie(&state->sink, "wb",
-                              cookie_io_functions_t{nullptr, &write_block, nullptr, &close_cookie});
+  state->stream = fopencookie(&state->sink, "wb", cookie_io_functions_t{nullptr, &write_block, nullptr, &close_cookie});
   if (state->stream == nullptr) return nullptr;
   std::setvbuf(state->stream, nullptr, _IOFBF, block_size);
   state_ = std::move(state);

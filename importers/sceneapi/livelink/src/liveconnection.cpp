@@ -15,12 +15,10 @@ constexpr int kSocketSendBuffer = 256 * 1024;
 
 }  // namespace
 
-std::unique_ptr<LiveConnection> LiveConnection::open(const char* host, int port, int mode,
-                                                     std::uint32_t id) {
+std::unique_ptr<LiveConnection> LiveConnection::open(const char* host, int port, int mode, std::uint32_t id) {
   LoopbackAddress addresses[2];
   const std::size_t count = resolve_loopback(host, port, addresses);
-  const std::string request =
-      request_line("SCENE " + std::to_string(id) + " " + std::to_string(mode));
+  const std::string request = request_line("SCENE " + std::to_string(id) + " " + std::to_string(mode));
   for (std::size_t i = 0; i < count; ++i) {
     const Clock::time_point deadline = deadline_after(kConnectTimeoutMs + kReplyTimeoutMs);
     LiveSocket socket = LiveSocket::start_connect(addresses[i]);
@@ -31,8 +29,7 @@ std::unique_ptr<LiveConnection> LiveConnection::open(const char* host, int port,
     if (!ready || !ready->ok()) continue;
     LiveConnection* sender = connection.get();
     connection->stream_ = connection->blocks_.open(
-        [sender](const char* data, std::size_t size) { sender->send_chunk(data, size); },
-        kChunkSize);
+        [sender](const char* data, std::size_t size) { sender->send_chunk(data, size); }, kChunkSize);
     if (connection->stream_ == nullptr) return nullptr;
     return connection;
   }
@@ -52,8 +49,7 @@ void LiveConnection::send_chunk(const char* data, std::size_t size) {
     unsigned char length[4];
     encode_chunk_length(static_cast<std::uint32_t>(part), length);
     const Clock::time_point deadline = deadline_after(kSendTimeoutMs);
-    broken_ = !socket_.send_all(length, sizeof length, deadline) ||
-              !socket_.send_all(data, part, deadline);
+    broken_ = !socket_.send_all(length, sizeof length, deadline) || !socket_.send_all(data, part, deadline);
     data += part;
     size -= part;
   }

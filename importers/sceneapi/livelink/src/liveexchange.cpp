@@ -20,8 +20,7 @@ struct Probe {
 
 void send_request(Probe& probe, const std::string& request) {
   while (probe.sent < request.size()) {
-    const long n = send_bytes(probe.socket.native(), request.data() + probe.sent,
-                              request.size() - probe.sent);
+    const long n = send_bytes(probe.socket.native(), request.data() + probe.sent, request.size() - probe.sent);
     if (n > 0) {
       probe.sent += static_cast<std::size_t>(n);
       continue;
@@ -74,8 +73,8 @@ void advance(Probe& probe, short revents, const std::string& request) {
 
 }  // namespace
 
-std::vector<ExchangeResult> exchange(const std::vector<LoopbackAddress>& targets,
-                                     const std::string& request, Clock::time_point deadline) {
+std::vector<ExchangeResult> exchange(const std::vector<LoopbackAddress>& targets, const std::string& request,
+                                     Clock::time_point deadline) {
   std::vector<Probe> probes;
   probes.reserve(targets.size());
   for (std::size_t i = 0; i < targets.size(); ++i) {

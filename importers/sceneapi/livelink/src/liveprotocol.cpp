@@ -4,9 +4,7 @@
 
 namespace live {
 
-std::string request_line(const std::string& command) {
-  return std::string(kProtocolMagic) + " " + command + "\n";
-}
+std::string request_line(const std::string& command) { return std::string(kProtocolMagic) + " " + command + "\n"; }
 
 std::optional<ReplyHeader> parse_reply_header(const std::string& line) {
   const std::string ok_prefix = std::string(kProtocolMagic) + " OK ";

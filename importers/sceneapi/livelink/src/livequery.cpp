@@ -75,8 +75,8 @@ const char* LiveQuery::instances_xml() {
     targets.push_back(address[0]);
     target_ports.push_back(port);
   }
-  const std::vector<ExchangeResult> replies = exchange(
-      targets, request_line("INFO"), deadline_after(kConnectTimeoutMs + kReplyTimeoutMs));
+  const std::vector<ExchangeResult> replies =
+      exchange(targets, request_line("INFO"), deadline_after(kConnectTimeoutMs + kReplyTimeoutMs));
 
   tinyxml2::XMLDocument list;
   tinyxml2::XMLElement* root = list.NewElement("instances");
@@ -91,8 +91,8 @@ const char* LiveQuery::instances_xml() {
     if (instance == nullptr) continue;
     const std::optional<std::int64_t> process_id = process_id_of(*instance);
     if (!process_id) continue;
-    const bool known = std::any_of(listed_.begin(), listed_.end(),
-                                   [&](const Listed& l) { return l.process_id == *process_id; });
+    const bool known =
+        std::any_of(listed_.begin(), listed_.end(), [&](const Listed& l) { return l.process_id == *process_id; });
     if (known) continue;
     listed_.push_back(Listed{*process_id, target_ports[reply.target]});
     root->InsertEndChild(instance->DeepClone(&list));
@@ -125,8 +125,7 @@ const char* LiveQuery::scene_xml() {
   LoopbackAddress address[2];
   if (resolve_loopback("127.0.0.1", selected_port_, address) != 1) return nullptr;
   const std::vector<ExchangeResult> replies =
-      exchange({address[0]}, request_line("SCENE-XML"),
-               deadline_after(kConnectTimeoutMs + kReplyTimeoutMs));
+      exchange({address[0]}, request_line("SCENE-XML"), deadline_after(kConnectTimeoutMs + kReplyTimeoutMs));
   if (replies.empty() || !replies.front().ok) return nullptr;
   scene_text_ = replies.front().payload;
   return scene_text_.c_str();

@@ -66,9 +66,7 @@ bool wait_for(NativeSocket socket, short events, Clock::time_point deadline) {
 
 }  // namespace
 
-Clock::time_point deadline_after(int milliseconds) {
-  return Clock::now() + std::chrono::milliseconds(milliseconds);
-}
+Clock::time_point deadline_after(int milliseconds) { return Clock::now() + std::chrono::milliseconds(milliseconds); }
 
 int remaining_ms(Clock::time_point deadline) {
   const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
@@ -90,9 +88,7 @@ std::size_t resolve_loopback(const char* host, int port, LoopbackAddress out[2])
 
 LiveSocket::~LiveSocket() { close(); }
 
-LiveSocket::LiveSocket(LiveSocket&& other) noexcept : socket_(other.socket_) {
-  other.socket_ = kNoSocket;
-}
+LiveSocket::LiveSocket(LiveSocket&& other) noexcept : socket_(other.socket_) { other.socket_ = kNoSocket; }
 
 LiveSocket& LiveSocket::operator=(LiveSocket&& other) noexcept {
   if (this != &other) {

@@ -67,8 +67,7 @@ bool start_connect_socket(NativeSocket socket, const sockaddr* address, int leng
 bool socket_connected(NativeSocket socket) {
   int error = 0;
   int length = sizeof error;
-  if (::getsockopt(socket, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&error), &length) != 0 ||
-      error != 0) {
+  if (::getsockopt(socket, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&error), &length) != 0 || error != 0) {
     return false;
   }
   sockaddr_storage peer{};

@@ -2,6 +2,4 @@
 
 #include <new>
 
-extern "C" LiveLinkObject* orbenza_live_initialize() {
-  return new (std::nothrow) live::OrbenzaLiveObject();
-}
+extern "C" LiveLinkObject* orbenza_live_initialize() { return new (std::nothrow) live::OrbenzaLiveObject(); }

@@ -65,11 +65,8 @@ inline std::string instance_list(const std::vector<std::string>& entries) {
 
 // A scene of that name with one object, which has a child of its own: not empty.
 inline std::string named_scene(const std::string& name) {
-  return "<scene name=\"" + name +
-         "\"><objects><object name=\"box\"><mesh/></object></objects></scene>";
+  return "<scene name=\"" + name + "\"><objects><object name=\"box\"><mesh/></object></objects></scene>";
 }
 
 // The root's first child has children, none of which has a child element: empty.
-inline std::string empty_scene() {
-  return "<scene><objects><object name=\"box\"/></objects></scene>";
-}
+inline std::string empty_scene() { return "<scene><objects><object name=\"box\"/></objects></scene>"; }

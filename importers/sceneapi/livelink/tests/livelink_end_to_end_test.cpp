@@ -29,8 +29,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-const std::string kSceneLost =
-    "The link to the renderer was lost before it received the whole scene.";
+const std::string kSceneLost = "The link to the renderer was lost before it received the whole scene.";
 
 const char* const kFileHeader =
     "//---tarsel:dal:7---\n//---import:dal:1---\n//---id:1---\n// This is a Orbenza scene file\n\n";
@@ -81,9 +80,7 @@ bool library_loaded() {
   return true;
 }
 
-double seconds_since(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
+double seconds_since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 class LiveLinkTest : public ::testing::Test {
  protected:
@@ -109,9 +106,7 @@ class LiveLinkTest : public ::testing::Test {
     registry_.write({installation});
   }
 
-  std::string range() const {
-    return std::to_string(ports_.first()) + "-" + std::to_string(ports_.last());
-  }
+  std::string range() const { return std::to_string(ports_.first()) + "-" + std::to_string(ports_.last()); }
 
   qeltest::ScratchFolder dir_;
   std::string state_ = dir_.make_dir("state");
@@ -125,8 +120,7 @@ class LiveLinkTest : public ::testing::Test {
 // The stand-in that a sink with these settings connects to (0: none or several), and whether the
 // sink matched by name. The sink sends an empty scene, which the stand-in then shows.
 pid_t connect_and_close(int min, int max, const std::string& name, bool use_any,
-                        const std::vector<const livetest::Standin*>& standins,
-                        bool* matched = nullptr) {
+                        const std::vector<const livetest::Standin*>& standins, bool* matched = nullptr) {
   std::vector<std::size_t> before;
   for (const livetest::Standin* standin : standins) before.push_back(standin->scenes().size());
   qel::RepeatLinkFactory sink;
@@ -175,8 +169,7 @@ TEST_F(LiveLinkTest, SceneArrivesCompleteAndEqualToTheFileSinkOutput) {
   ASSERT_EQ(scenes.size(), 1u);
   EXPECT_EQ(scenes[0].result, "accepted id=1 mode=4 objects=1");
   EXPECT_TRUE(scenes[0].bytes == written.substr(header.size()))
-      << "received " << scenes[0].bytes.size() << " bytes, the file holds "
-      << written.size() - header.size();
+      << "received " << scenes[0].bytes.size() << " bytes, the file holds " << written.size() - header.size();
 }
 
 TEST_F(LiveLinkTest, QueryListsTheInstanceAndTheObjectsItReceived) {
@@ -194,9 +187,7 @@ TEST_F(LiveLinkTest, QueryListsTheInstanceAndTheObjectsItReceived) {
   ASSERT_NE(query, nullptr);
   const char* list = query->instances_xml();
   ASSERT_NE(list, nullptr);
-  EXPECT_NE(
-      std::string(list).find("<process_id>" + std::to_string(standin.pid()) + "</process_id>"),
-      std::string::npos)
+  EXPECT_NE(std::string(list).find("<process_id>" + std::to_string(standin.pid()) + "</process_id>"), std::string::npos)
       << list;
   EXPECT_FALSE(query->select_instance(standin.pid() + 100000));
   ASSERT_TRUE(query->select_instance(standin.pid()));
@@ -230,10 +221,8 @@ TEST_F(LiveLinkTest, StartsTheRegisteredRendererAndConnectsWithinItsScans) {
 
 TEST_F(LiveLinkTest, PrefersTheNamedSceneThenAnyInstanceThenAnEmptyScene) {
   register_renderer(false);
-  livetest::Standin named(
-      state_, {"--ports", range(), "--major", "11", "--scene-name", "want", "--objects", "a"});
-  livetest::Standin other(
-      state_, {"--ports", range(), "--major", "13", "--scene-name", "other", "--objects", "b"});
+  livetest::Standin named(state_, {"--ports", range(), "--major", "11", "--scene-name", "want", "--objects", "a"});
+  livetest::Standin other(state_, {"--ports", range(), "--major", "13", "--scene-name", "other", "--objects", "b"});
   livetest::Standin empty(state_, {"--ports", range(), "--major", "12"});
   ASSERT_TRUE(named.running() && other.running() && empty.running());
   const std::vector<const livetest::Standin*> all = {&named, &other, &empty};
@@ -282,10 +271,8 @@ TEST_F(LiveLinkTest, TellsWhichInstanceItReachedAndWhetherItsSceneWasEmpty) {
 
 TEST_F(LiveLinkTest, RespectsTheRangeOfMajors) {
   register_renderer(false);
-  livetest::Standin eleven(
-      state_, {"--ports", range(), "--major", "11", "--scene-name", "want", "--objects", "a"});
-  livetest::Standin twelve(
-      state_, {"--ports", range(), "--major", "12", "--scene-name", "want", "--objects", "a"});
+  livetest::Standin eleven(state_, {"--ports", range(), "--major", "11", "--scene-name", "want", "--objects", "a"});
+  livetest::Standin twelve(state_, {"--ports", range(), "--major", "12", "--scene-name", "want", "--objects", "a"});
   ASSERT_TRUE(eleven.running() && twelve.running());
   EXPECT_EQ(connect_and_close(11, 11, "want", false, {&eleven, &twelve}), eleven.pid());
   EXPECT_EQ(connect_and_close(7, 20, "want", false, {&eleven, &twelve}), twelve.pid());
@@ -355,8 +342,7 @@ TEST_F(LiveLinkTest, NegativePortIsPassedOverAndAFailedLaunchLeavesItsText) {
   EXPECT_FALSE(sink.instance_available());
   // No usable instance, the renderer cannot start, and the registered range still answers.
   ASSERT_NE(sink.create_api(), nullptr) << sink.last_error();
-  EXPECT_EQ(sink.last_error(),
-            "Unabled to launch Orbenza. Please check your Orbenza installation.");
+  EXPECT_EQ(sink.last_error(), "Unabled to launch Orbenza. Please check your Orbenza installation.");
   sink.close();
   ASSERT_EQ(standin.scenes().size(), 1u);
   EXPECT_EQ(standin.scenes()[0].result, "accepted id=1 mode=1 objects=0");
@@ -365,12 +351,10 @@ TEST_F(LiveLinkTest, NegativePortIsPassedOverAndAFailedLaunchLeavesItsText) {
 TEST_F(LiveLinkTest, NoQueryInterface) {
   qel::RepeatLinkFactory sink;  // the registry holds no renderer
   EXPECT_FALSE(sink.instance_available());
-  EXPECT_EQ(sink.last_error(),
-            "Could not get a query api. Please check your Orbenza installation.\n");
+  EXPECT_EQ(sink.last_error(), "Could not get a query api. Please check your Orbenza installation.\n");
   EXPECT_EQ(sink.create_api(), nullptr);
-  EXPECT_EQ(
-      sink.last_error(),
-      "Failed to connect. Could not get a query api. Please check your Orbenza installation.\n");
+  EXPECT_EQ(sink.last_error(),
+            "Failed to connect. Could not get a query api. Please check your Orbenza installation.\n");
   qel::qelSceneapi_oo scene(&sink);
   EXPECT_EQ(scene.api(), nullptr);
 }
@@ -402,9 +386,8 @@ TEST_F(LiveLinkTest, NoSceneInterface) {
   registry_.write({installation});
   qel::RepeatLinkFactory sink;
   EXPECT_EQ(sink.create_api(), nullptr);
-  EXPECT_EQ(
-      sink.last_error(),
-      "Failed to connect. Could not get a scene api. Please check your Orbenza installation.\n");
+  EXPECT_EQ(sink.last_error(),
+            "Failed to connect. Could not get a scene api. Please check your Orbenza installation.\n");
 }
 
 // The faults below must never hang or kill the host: each transfer returns within a bound, the
@@ -428,11 +411,9 @@ TEST_F(LiveLinkTest, RendererDiesInTheMiddleOfAScene) {
   }
   EXPECT_LT(seconds_since(start), 20.0);
   const int status = standin.stop();
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3)
-      << "the stand-in ended itself mid-scene";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << "the stand-in ended itself mid-scene";
   ASSERT_EQ(standin.scenes().size(), 1u);
-  EXPECT_EQ(standin.scenes()[0].result.rfind("incomplete id=1 mode=4", 0), 0u)
-      << standin.scenes()[0].result;
+  EXPECT_EQ(standin.scenes()[0].result.rfind("incomplete id=1 mode=4", 0), 0u) << standin.scenes()[0].result;
 }
 
 TEST_F(LiveLinkTest, ConnectionClosedInTheMiddleOfAScene) {
@@ -453,8 +434,7 @@ TEST_F(LiveLinkTest, ConnectionClosedInTheMiddleOfAScene) {
   }
   EXPECT_LT(seconds_since(start), 20.0);
   ASSERT_EQ(standin.scenes().size(), 1u);
-  EXPECT_EQ(standin.scenes()[0].result.rfind("incomplete id=1 mode=4", 0), 0u)
-      << standin.scenes()[0].result;
+  EXPECT_EQ(standin.scenes()[0].result.rfind("incomplete id=1 mode=4", 0), 0u) << standin.scenes()[0].result;
   // The renderer itself goes on: the next transfer arrives.
   qel::RepeatLinkFactory sink;
   sink.set_use_any_instance(true);
@@ -472,8 +452,7 @@ TEST_F(LiveLinkTest, RendererThatAcceptsAndNeverReads) {
     {
       qel::qelSceneapi_oo scene(&sink);
       ASSERT_NE(scene.api(), nullptr) << sink.last_error();
-      for (int i = 0; i < 16; ++i)
-        write_scene(scene, 1 << 18);  // far more than the socket buffers hold
+      for (int i = 0; i < 16; ++i) write_scene(scene, 1 << 18);  // far more than the socket buffers hold
     }
     sink.close();
     EXPECT_EQ(sink.last_error(), kSceneLost);
@@ -532,8 +511,7 @@ int listen_on(int port) {
   address.sin_family = AF_INET;
   address.sin_port = htons(static_cast<std::uint16_t>(port));
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-      ::listen(fd, 16) != 0) {
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 16) != 0) {
     ::close(fd);
     return -1;
   }
@@ -626,9 +604,8 @@ class RequestCounter {
   int count(const std::string& command) {
     const std::lock_guard<std::mutex> lock(mutex_);
     const std::string prefix = "ORBENZA-LIVE/1 " + command;
-    return static_cast<int>(std::count_if(lines_.begin(), lines_.end(), [&](const std::string& l) {
-      return l.compare(0, prefix.size(), prefix) == 0;
-    }));
+    return static_cast<int>(std::count_if(
+        lines_.begin(), lines_.end(), [&](const std::string& l) { return l.compare(0, prefix.size(), prefix) == 0; }));
   }
 
  private:

@@ -56,8 +56,7 @@ TEST_F(LiveSceneTest, UnconnectedCallsAreDropped) {
 
 TEST_F(LiveSceneTest, IdBeforeConnectNamesTheLinkAndAfterItIsAnIdLine) {
   ASSERT_NE(scene_, nullptr);
-  livetest::Standin standin(state_, {"--ports", std::to_string(ports_.first()) + "-" +
-                                                    std::to_string(ports_.last())});
+  livetest::Standin standin(state_, {"--ports", std::to_string(ports_.first()) + "-" + std::to_string(ports_.last())});
   ASSERT_TRUE(standin.running());
   scene_->id(5);
   ASSERT_TRUE(scene_->connect("localhost", standin.port(), 4));
@@ -74,21 +73,18 @@ TEST_F(LiveSceneTest, IdBeforeConnectNamesTheLinkAndAfterItIsAnIdLine) {
 
 TEST_F(LiveSceneTest, RejectedSceneMakesDisconnectFalse) {
   ASSERT_NE(scene_, nullptr);
-  livetest::Standin standin(state_, {"--ports", std::to_string(ports_.first()) + "-" +
-                                                    std::to_string(ports_.last())});
+  livetest::Standin standin(state_, {"--ports", std::to_string(ports_.first()) + "-" + std::to_string(ports_.last())});
   ASSERT_TRUE(standin.running());
   ASSERT_TRUE(scene_->connect("127.0.0.1", standin.port(), 1));
   scene_->printf("}\n");  // a block end without its block
   EXPECT_FALSE(scene_->disconnect());
   ASSERT_EQ(standin.scenes().size(), 1u);
-  EXPECT_EQ(standin.scenes()[0].result.rfind("rejected id=0 mode=1 line 1", 0), 0u)
-      << standin.scenes()[0].result;
+  EXPECT_EQ(standin.scenes()[0].result.rfind("rejected id=0 mode=1 line 1", 0), 0u) << standin.scenes()[0].result;
 }
 
 TEST_F(LiveSceneTest, ConnectWhileConnectedEndsTheSceneInProgress) {
   ASSERT_NE(scene_, nullptr);
-  livetest::Standin standin(state_, {"--ports", std::to_string(ports_.first()) + "-" +
-                                                    std::to_string(ports_.last())});
+  livetest::Standin standin(state_, {"--ports", std::to_string(ports_.first()) + "-" + std::to_string(ports_.last())});
   ASSERT_TRUE(standin.running());
   ASSERT_TRUE(scene_->connect("localhost", standin.port(), 4));
   scene_->print("first");

@@ -20,8 +20,7 @@ class Peer {
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (listener_ == live::kNoSocket ||
-        ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+    if (listener_ == live::kNoSocket || ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
         ::listen(listener_, 4) != 0) {
       return;
     }
@@ -51,8 +50,10 @@ class Peer {
     for (int i = 0; i < 500 && bytes.size() < size; ++i) {
       const long n = live::receive_bytes(accepted(), buffer, sizeof buffer);
       if (n == 0) break;
-      if (n > 0) bytes.append(buffer, static_cast<std::size_t>(n));
-      else std::this_thread::sleep_for(10ms);
+      if (n > 0)
+        bytes.append(buffer, static_cast<std::size_t>(n));
+      else
+        std::this_thread::sleep_for(10ms);
     }
     return bytes;
   }
@@ -113,8 +114,8 @@ TEST(LiveSocket, OnlyThisMachineIsReached) {
     std::size_t addresses;
   };
   const Case cases[] = {
-      {"localhost", "localhost", 80, 2},   {"loopback net", "127.1.2.3", 80, 1}, {"IPv6 loopback", "::1", 80, 1},
-      {"another host", "192.0.2.1", 80, 0}, {"a name", "example.org", 80, 0},   {"port 0", "127.0.0.1", 0, 0},
+      {"localhost", "localhost", 80, 2},        {"loopback net", "127.1.2.3", 80, 1}, {"IPv6 loopback", "::1", 80, 1},
+      {"another host", "192.0.2.1", 80, 0},     {"a name", "example.org", 80, 0},     {"port 0", "127.0.0.1", 0, 0},
       {"port too high", "127.0.0.1", 65536, 0},
   };
   for (const Case& c : cases) {

@@ -71,13 +71,9 @@ TEST_F(LoaderLogTest, LoadingWritesTheFolderTheHandleAndTheObject) {
   ASSERT_EQ(texts.size(), 5u);
   EXPECT_EQ(texts[0], "DEBUG4 qel_get_query_api -> orbenza_live_loader: 0");
   EXPECT_EQ(texts[1], "DEBUG4 " + installed_->bin);
-  EXPECT_TRUE(
-      std::regex_match(texts[2], std::regex("DEBUG4 initialize shared handle: 0x[0-9a-f]+")))
-      << texts[2];
-  EXPECT_TRUE(std::regex_match(texts[3], std::regex("DEBUG4 Orbenza live: 0x[0-9a-f]+")))
-      << texts[3];
-  EXPECT_TRUE(std::regex_match(
-      texts[4], std::regex("DEBUG4 qel_get_query_api -> orbenza_live_loader: 0x[0-9a-f]+")))
+  EXPECT_TRUE(std::regex_match(texts[2], std::regex("DEBUG4 initialize shared handle: 0x[0-9a-f]+"))) << texts[2];
+  EXPECT_TRUE(std::regex_match(texts[3], std::regex("DEBUG4 Orbenza live: 0x[0-9a-f]+"))) << texts[3];
+  EXPECT_TRUE(std::regex_match(texts[4], std::regex("DEBUG4 qel_get_query_api -> orbenza_live_loader: 0x[0-9a-f]+")))
       << texts[4] << ": the loader made by the first request";
 }
 
@@ -85,8 +81,7 @@ TEST_F(LoaderLogTest, NoLoadableFileWritesAWarning) {
   const std::size_t from = installed_->log().size();
   EXPECT_EQ(live_get_scene_api(12, 12), nullptr);
   const std::vector<std::string> texts = texts_since(installed_->log(), from);
-  const std::vector<std::string> expected = {"DEBUG4 " + installed_->empty_bin,
-                                             "DEBUG4 initialize shared handle: 0",
+  const std::vector<std::string> expected = {"DEBUG4 " + installed_->empty_bin, "DEBUG4 initialize shared handle: 0",
                                              "WARNING NO shared handle"};
   EXPECT_EQ(texts, expected) << "the scene request writes no request line of its own";
 }

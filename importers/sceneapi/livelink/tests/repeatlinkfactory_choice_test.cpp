@@ -75,16 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {{11, 101, 5000, kWant}, {12, 102, 5001, kEmpty}},
                    101,
                    true},
-        ChoiceCase{"highest_major_among_named",
-                   kWantOnly,
-                   {{11, 101, 5000, kWant}, {12, 102, 5001, kWant}},
-                   102,
-                   true},
-        ChoiceCase{"equal_majors_first_listed",
-                   kWantOnly,
-                   {{12, 101, 5000, kWant}, {12, 102, 5001, kWant}},
-                   101,
-                   true},
+        ChoiceCase{"highest_major_among_named", kWantOnly, {{11, 101, 5000, kWant}, {12, 102, 5001, kWant}}, 102, true},
+        ChoiceCase{"equal_majors_first_listed", kWantOnly, {{12, 101, 5000, kWant}, {12, 102, 5001, kWant}}, 101, true},
         ChoiceCase{"named_beats_any_and_empty_of_higher_majors",
                    kWantOrAny,
                    {{13, 101, 5000, kOther}, {11, 102, 5001, kWant}, {14, 103, 5002, kEmpty}},
@@ -99,16 +91,9 @@ INSTANTIATE_TEST_SUITE_P(
                     {12, 104, 5003, kOther}},
                    104,
                    false},
-        ChoiceCase{"any_beats_empty",
-                   {7, 20, "", true},
-                   {{14, 101, 5000, kEmpty}, {11, 102, 5001, kOther}},
-                   101,
-                   false},
-        ChoiceCase{"empty_when_any_is_off",
-                   kNoName,
-                   {{12, 101, 5000, kOther}, {11, 102, 5001, kEmpty}},
-                   102,
-                   false},
+        ChoiceCase{
+            "any_beats_empty", {7, 20, "", true}, {{14, 101, 5000, kEmpty}, {11, 102, 5001, kOther}}, 101, false},
+        ChoiceCase{"empty_when_any_is_off", kNoName, {{12, 101, 5000, kOther}, {11, 102, 5001, kEmpty}}, 102, false},
         ChoiceCase{"empty_name_matches_nothing",
                    kNoName,
                    {{12, 101, 5000, "<s name=\"\"><objects><o><mesh/></o></objects></s>"}},
@@ -141,11 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {{12, 101, -1, kWant}, {11, 102, 0, kWant}},
                    102,
                    true},
-        ChoiceCase{"scene_without_first_child_is_not_empty",
-                   kNoName,
-                   {{12, 101, 5000, "<scene/>"}},
-                   0,
-                   false},
+        ChoiceCase{"scene_without_first_child_is_not_empty", kNoName, {{12, 101, 5000, "<scene/>"}}, 0, false},
         ChoiceCase{"unparsable_scene_counts_only_as_any",
                    kWantOrAny,
                    {{12, 101, 5000, "<scene name=\"want\"><objects>"}, {11, 102, 5001, kEmpty}},
@@ -165,16 +146,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ChoiceCalls, SelectsEachUsableInstanceAndReleasesWhatItSelected) {
   FakeQuery query;
-  query.list = instance_list({instance_entry(11, 101, -1), instance_entry(11, 102, 5000),
-                              instance_entry(11, 103, 5001), instance_entry(11, 104, 5002)});
+  query.list = instance_list({instance_entry(11, 101, -1), instance_entry(11, 102, 5000), instance_entry(11, 103, 5001),
+                              instance_entry(11, 104, 5002)});
   query.refused = {102};
   query.scenes[103] = std::nullopt;
   query.scenes[104] = kEmpty;
   qel::RepeatLinkFactory sink;
   EXPECT_EQ(sink.choose_instance(query).process_id, 104);
-  const std::vector<std::string> expected = {"instances",  "select 102", "select 103",
-                                             "scene",      "release",    "select 104",
-                                             "scene",      "release"};
+  const std::vector<std::string> expected = {"instances", "select 102", "select 103", "scene",
+                                             "release",   "select 104", "scene",      "release"};
   EXPECT_EQ(query.calls, expected);
 }
 
@@ -205,45 +185,42 @@ TEST_P(ListTest, ReadsTheEntriesThatCarryTheFourNumbers) {
 }
 
 // One entry of the four elements with the texts as given.
-std::string raw_entry(const std::string& major, const std::string& process_id,
-                      const std::string& port, const std::string& minor) {
-  return "<i><version_major>" + major + "</version_major><process_id>" + process_id +
-         "</process_id><livelink_port>" + port + "</livelink_port><version_minor>" + minor +
-         "</version_minor></i>";
+std::string raw_entry(const std::string& major, const std::string& process_id, const std::string& port,
+                      const std::string& minor) {
+  return "<i><version_major>" + major + "</version_major><process_id>" + process_id + "</process_id><livelink_port>" +
+         port + "</livelink_port><version_minor>" + minor + "</version_minor></i>";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Lists, ListTest,
-    ::testing::Values(
-        ListCase{"null_list", std::nullopt, {}},
-        ListCase{"not_xml", std::string("version_major 11"), {}},
-        ListCase{"unclosed_root", "<instances>" + instance_entry(11, 1, 5000), {}},
-        ListCase{"no_root_element", std::string("<!-- nothing -->"), {}},
-        ListCase{"empty_text", std::string(""), {}},
-        ListCase{"in_order_out_of_range_passed_over",
-                 instance_list({instance_entry(11, 1, 5000, 3), instance_entry(21, 2, 5001),
-                                instance_entry(6, 3, 5002), instance_entry(20, 4, 5003, 0)}),
-                 {{11, 3, 1, 5000}, {20, 0, 4, 5003}}},
-        ListCase{"numbers_at_any_depth",
-                 std::string("<l><i><about><v><version_major>12</version_major></v></about>"
-                             "<process_id>9</process_id>"
-                             "<net><livelink_port>5000</livelink_port></net>"
-                             "<version_minor>1</version_minor></i></l>"),
-                 {{12, 1, 9, 5000}}},
-        ListCase{"missing_element_passes_the_entry_over",
-                 std::string("<l><i><version_major>12</version_major><process_id>9</process_id>"
-                             "<version_minor>1</version_minor></i>") +
-                     instance_entry(11, 4, 5000) + "</l>",
-                 {{11, 2, 4, 5000}}},
-        ListCase{"element_without_text_passes_the_entry_over",
-                 "<l>" + raw_entry("<x>12</x>", "9", "5000", "1") + raw_entry("12", "", "5000", "1") +
-                     raw_entry("12", "<!--9-->", "5000", "1") + "</l>",
-                 {}},
-        ListCase{"decimal_prefixes_signs_and_limits",
-                 "<l>" + raw_entry(" 12abc", "-7", "+5000x", "z") +
-                     raw_entry("11", "99999999999", "-99999999999", "1") +
-                     raw_entry("abc", "1", "1", "1") + "</l>",
-                 {{12, 0, -7, 5000}, {11, 1, 2147483647, -2147483647 - 1}}}),
+    ::testing::Values(ListCase{"null_list", std::nullopt, {}}, ListCase{"not_xml", std::string("version_major 11"), {}},
+                      ListCase{"unclosed_root", "<instances>" + instance_entry(11, 1, 5000), {}},
+                      ListCase{"no_root_element", std::string("<!-- nothing -->"), {}},
+                      ListCase{"empty_text", std::string(""), {}},
+                      ListCase{"in_order_out_of_range_passed_over",
+                               instance_list({instance_entry(11, 1, 5000, 3), instance_entry(21, 2, 5001),
+                                              instance_entry(6, 3, 5002), instance_entry(20, 4, 5003, 0)}),
+                               {{11, 3, 1, 5000}, {20, 0, 4, 5003}}},
+                      ListCase{"numbers_at_any_depth",
+                               std::string("<l><i><about><v><version_major>12</version_major></v></about>"
+                                           "<process_id>9</process_id>"
+                                           "<net><livelink_port>5000</livelink_port></net>"
+                                           "<version_minor>1</version_minor></i></l>"),
+                               {{12, 1, 9, 5000}}},
+                      ListCase{"missing_element_passes_the_entry_over",
+                               std::string("<l><i><version_major>12</version_major><process_id>9</process_id>"
+                                           "<version_minor>1</version_minor></i>") +
+                                   instance_entry(11, 4, 5000) + "</l>",
+                               {{11, 2, 4, 5000}}},
+                      ListCase{"element_without_text_passes_the_entry_over",
+                               "<l>" + raw_entry("<x>12</x>", "9", "5000", "1") + raw_entry("12", "", "5000", "1") +
+                                   raw_entry("12", "<!--9-->", "5000", "1") + "</l>",
+                               {}},
+                      ListCase{"decimal_prefixes_signs_and_limits",
+                               "<l>" + raw_entry(" 12abc", "-7", "+5000x", "z") +
+                                   raw_entry("11", "99999999999", "-99999999999", "1") +
+                                   raw_entry("abc", "1", "1", "1") + "</l>",
+                               {{12, 0, -7, 5000}, {11, 1, 2147483647, -2147483647 - 1}}}),
     [](const ::testing::TestParamInfo<ListCase>& info) { return std::string(info.param.name); });
 
 TEST(XmlSearch, FindsTheFirstElementDepthFirstInDocumentOrder) {
@@ -282,13 +259,47 @@ TEST(XmlSearch, ModelSetDepthAndLimits) {
 // Arbitrary texts in place of the instance list and the scene texts: the sink never fails and
 // only ever chooses a listed instance within its range.
 TEST(ChoiceFuzz, ArbitraryXmlTextsLeaveTheSinkWorking) {
-  const std::vector<std::string> pieces = {
-      "<instances>", "</instances>", "<instance>", "</instance>", "<version_major>",
-      "</version_major>", "<version_minor>", "</version_minor>", "<process_id>", "</process_id>",
-      "<livelink_port>", "</livelink_port>", "<scene name=\"want\">", "</scene>", "<objects>",
-      "</objects>", "<o modelset=\"x\">", "<o modelset=\"active\" name=\"want\">", "</o>", "<e/>",
-      "11", "12", "-1", "0", "99999999999", " ", "&amp;", "&bogus;", "<", ">", "\"", "<!--", "-->",
-      "<![CDATA[", "]]>", "<?xml version=\"1.0\"?>", "\x01", "\xff", "name", "=", "/"};
+  const std::vector<std::string> pieces = {"<instances>",
+                                           "</instances>",
+                                           "<instance>",
+                                           "</instance>",
+                                           "<version_major>",
+                                           "</version_major>",
+                                           "<version_minor>",
+                                           "</version_minor>",
+                                           "<process_id>",
+                                           "</process_id>",
+                                           "<livelink_port>",
+                                           "</livelink_port>",
+                                           "<scene name=\"want\">",
+                                           "</scene>",
+                                           "<objects>",
+                                           "</objects>",
+                                           "<o modelset=\"x\">",
+                                           "<o modelset=\"active\" name=\"want\">",
+                                           "</o>",
+                                           "<e/>",
+                                           "11",
+                                           "12",
+                                           "-1",
+                                           "0",
+                                           "99999999999",
+                                           " ",
+                                           "&amp;",
+                                           "&bogus;",
+                                           "<",
+                                           ">",
+                                           "\"",
+                                           "<!--",
+                                           "-->",
+                                           "<![CDATA[",
+                                           "]]>",
+                                           "<?xml version=\"1.0\"?>",
+                                           "\x01",
+                                           "\xff",
+                                           "name",
+                                           "=",
+                                           "/"};
   std::mt19937 random(20240611u);
   auto text = [&](int max_pieces) {
     std::string out;

@@ -76,8 +76,8 @@ void AnswerBox(HWND box, LPARAM init) {
     if (params->lpszText != nullptr && !IS_INTRESOURCE(params->lpszText)) text = params->lpszText;
   }
   const std::wstring caption = TextOf(box);
-  const MessageBoxInfo info{GetWindow(box, GW_OWNER), text.c_str(), caption.c_str(), style,
-                            buttons.data(), buttons.size(), default_button};
+  const MessageBoxInfo info{GetWindow(box, GW_OWNER), text.c_str(),   caption.c_str(), style,
+                            buttons.data(),           buttons.size(), default_button};
   int answer = agent != nullptr ? agent->AnswerMessageBox(info) : default_button;
   bool known = false;
   for (const int button : buttons) known = known || button == answer;
@@ -120,8 +120,9 @@ LRESULT CALLBACK Watch(int code, WPARAM wparam, LPARAM lparam) {
         AnswerBox(message->hwnd, message->lParam);
       } else {
         RunningDialog run;
-        run.info = DialogInfo{message->hwnd, GetWindow(message->hwnd, GW_OWNER),
-                              reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(message->hwnd, GWLP_HINSTANCE)), 0, nullptr};
+        run.info =
+            DialogInfo{message->hwnd, GetWindow(message->hwnd, GW_OWNER),
+                       reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(message->hwnd, GWLP_HINSTANCE)), 0, nullptr};
         running[message->hwnd] = run;
         SetTimer(message->hwnd, step_timer, USER_TIMER_MINIMUM, TakeStep);
       }

@@ -33,8 +33,7 @@ bool BuildTextures(const std::vector<TextureDesc>& textures, BuildContext& conte
 bool BuildMaterials(const std::vector<MaterialDesc>& materials, BuildContext& context, std::string& error);
 
 // geometry_builder.cpp: the object of a geometry node.
-std::unique_ptr<Object> BuildGeometryObject(const GeometryDesc& geometry, BuildContext& context,
-                                            std::string& error);
+std::unique_ptr<Object> BuildGeometryObject(const GeometryDesc& geometry, BuildContext& context, std::string& error);
 // light_builder.cpp: the object of a light node.
 std::unique_ptr<Object> BuildLightObject(const LightDesc& light, BuildContext& context, std::string& error);
 // shape_builder.cpp: the object of a shape node.

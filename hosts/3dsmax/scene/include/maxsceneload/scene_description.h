@@ -256,9 +256,9 @@ struct MaterialDesc {
   Vector3 specular{0.9f, 0.9f, 0.9f};
   float shininess = 0.25f;
   float shininessStrength = 0.05f;
-  std::vector<TextureSlotDesc> maps;         // sub-texture slots in slot order
-  std::vector<std::string> subMaterials;     // multi: by name, empty: none
-  std::vector<ParamBlockDesc> paramBlocks;   // paramBlock
+  std::vector<TextureSlotDesc> maps;        // sub-texture slots in slot order
+  std::vector<std::string> subMaterials;    // multi: by name, empty: none
+  std::vector<ParamBlockDesc> paramBlocks;  // paramBlock
 };
 
 struct SceneDescription {

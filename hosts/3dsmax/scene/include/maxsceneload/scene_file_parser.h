@@ -15,8 +15,7 @@ constexpr int kMaxJsonDepth = 64;
 
 // Parses and validates `text`; `fileName` only names the file in the message. True with `scene`
 // filled, or false with `error` set and `scene` untouched.
-bool ParseSceneText(const std::string& text, const std::string& fileName, SceneDescription& scene,
-                    std::string& error);
+bool ParseSceneText(const std::string& text, const std::string& fileName, SceneDescription& scene, std::string& error);
 
 // Reads the file at `path` and parses it as above; a file that cannot be read is refused with
 // the path and the system's reason.

@@ -278,8 +278,7 @@ class ProceduralMap : public Texmap {
                                                 float tilingU = 1.0f, float tilingV = 1.0f, int mapChannel = 1);
   // Gradient (class (0x270, 0)): top, middle and bottom colour with the middle's position (0..1).
   static std::unique_ptr<ProceduralMap> Gradient(const std::wstring& name, const Color& top, const Color& middle,
-                                                 const Color& bottom, float middlePosition = 0.5f,
-                                                 int mapChannel = 1);
+                                                 const Color& bottom, float middlePosition = 0.5f, int mapChannel = 1);
   // Noise (class (0x234, 0)): two colours, feature size in texture units, seed.
   static std::unique_ptr<ProceduralMap> Noise(const std::wstring& name, const Color& first, const Color& second,
                                               float size = 0.25f, unsigned seed = 1, int mapChannel = 1);

@@ -9,10 +9,10 @@ namespace hostrt {
 
 struct ProgressEvent {
   enum Kind { Start, Update, End } kind;
-  std::wstring title;     // Start: the bar's title
-  int percent = 0;        // Update
+  std::wstring title;        // Start: the bar's title
+  int percent = 0;           // Update
   bool showPercent = false;  // Update
-  std::wstring stepName;  // Update: the step name given, empty for none
+  std::wstring stepName;     // Update: the step name given, empty for none
 };
 
 using ProgressObserver = std::function<void(const ProgressEvent&)>;

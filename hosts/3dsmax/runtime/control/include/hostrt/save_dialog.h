@@ -13,8 +13,8 @@ namespace hostrt {
 struct SaveDialogCall {
   HWND parent = nullptr;
   std::wstring title;
-  std::wstring filename;    // as passed in
-  std::wstring initialDir;  // as passed in
+  std::wstring filename;                                       // as passed in
+  std::wstring initialDir;                                     // as passed in
   std::vector<std::pair<std::wstring, std::wstring>> filters;  // description, pattern
   bool accepted = false;
 };
