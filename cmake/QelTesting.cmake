@@ -4,13 +4,19 @@ find_package(GTest REQUIRED)
 include(GoogleTest)
 
 # qel_add_test_program(<target> SOURCES <sources...> [LIBS <libs...>] [TEST_PREFIX <prefix>]
-#                      [TEST_SUFFIX <suffix>] [TIMEOUT <seconds>]): one test program of the given
-# sources; each of its tests becomes a CTest test <prefix><Suite>.<Test><suffix> that runs in a
-# process of its own (default timeout 300 seconds).
+#                      [TEST_SUFFIX <suffix>] [TIMEOUT <seconds>] [SHARED_REGISTRY]): one test
+# program of the given sources; each of its tests becomes a CTest test <prefix><Suite>.<Test><suffix>
+# that runs in a process of its own (default timeout 300 seconds). SHARED_REGISTRY: its tests seed
+# the registry that the programs they start read; on Windows that is the one registry of the test
+# run's Wine prefix, so these tests run one at a time there.
 function(qel_add_test_program target)
-  cmake_parse_arguments(ARG "" "TEST_PREFIX;TEST_SUFFIX;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "SHARED_REGISTRY" "TEST_PREFIX;TEST_SUFFIX;TIMEOUT" "SOURCES;LIBS" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
+  endif()
+  set(properties TIMEOUT ${ARG_TIMEOUT})
+  if(ARG_SHARED_REGISTRY AND WIN32)
+    list(APPEND properties RESOURCE_LOCK qel_windows_registry)
   endif()
   set(naming "")
   if(DEFINED ARG_TEST_PREFIX)
@@ -30,7 +36,7 @@ function(qel_add_test_program target)
   add_executable(${target} ${sources})
   qel_target_warnings(${target})
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
-  gtest_discover_tests(${target} ${naming} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+  gtest_discover_tests(${target} ${naming} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
 endfunction()
 
 # qel_check_test_sources(<folder> <sources...>): fails the configure step when a *_test.cpp of

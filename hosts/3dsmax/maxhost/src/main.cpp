@@ -5,11 +5,21 @@
 #include "host_versions.h"
 #include "terminal_view.h"
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 #include <cstdio>
 #include <string>
 #include <vector>
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+  // The output is the same bytes as elsewhere: lines end in "\n", not in "\r\n".
+  _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
+#endif
   const std::string program = "maxhost" + std::to_string(maxhost::HostYear());
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   std::string error;
