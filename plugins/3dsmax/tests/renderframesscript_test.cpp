@@ -244,7 +244,12 @@ TEST_F(RenderFramesScriptTest, AScriptThatCannotBeWrittenSaysWhyAndLeavesNothing
   WriteFile(folder.file("file"), "x");
   std::string failure;
   EXPECT_FALSE(WriteRenderFramesScript(folder.file("file") + "/take", 3, &failure));
+  // The C runtime's own words: Windows has no "Not a directory".
+#ifdef _WIN32
+  EXPECT_EQ(failure, "No such file or directory");
+#else
   EXPECT_EQ(failure, "Not a directory");
+#endif
   EXPECT_EQ(ReadFile(folder.file("file")), "x");
 
 #ifndef _WIN32
@@ -274,7 +279,12 @@ TEST_F(RenderFramesScriptTest, RemovingTheScriptLeavesNoneAndSaysWhyWhenItCannot
   folder.make_dir("kept.py");
   folder.make_dir("kept.py/inside");
   EXPECT_FALSE(RemoveRenderFramesScript(folder.file("kept"), &failure));
+  // The C runtime's own words: Windows refuses to remove a folder as a file.
+#ifdef _WIN32
+  EXPECT_EQ(failure, "Permission denied");
+#else
   EXPECT_EQ(failure, "Directory not empty");
+#endif
 }
 
 TEST(PythonStringLiteral, EscapesWhatPythonWouldReadOtherwise) {
