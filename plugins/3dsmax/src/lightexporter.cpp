@@ -81,7 +81,12 @@ MSTR FindAssetFile(Interface* ip, int kind, MSTR name) {
   const int count = ip->GetAssetDirCount(assetType);
   for (int i = 0; i < count; ++i) {
     MSTR dir = ip->GetAssetDir(i, assetType);
-    if (!dir.EndsWith(kPathSeparator, true)) {
+    // On Windows a folder may end in a slash as well; it needs no second separator then.
+    bool endsWithSeparator = dir.EndsWith(kPathSeparator, true);
+#ifdef _WIN32
+    endsWithSeparator = endsWithSeparator || dir.EndsWith(L'/', true);
+#endif
+    if (!endsWithSeparator) {
       dir += kPathSeparator;
     }
     MSTR candidate = dir + name;

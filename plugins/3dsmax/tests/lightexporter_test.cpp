@@ -3,6 +3,7 @@
 // Project
 #include "lightexporter.h"
 #include "lightcolor.h"
+#include "pathseparator.h"
 #include "plugin_fixture.h"
 #include "scene_capture.h"
 #include "sceneexporter.h"
@@ -98,7 +99,8 @@ TEST_F(LightExporterTest, FindAssetFileLooksInTheFoldersInOrder) {
 
   // A folder without the separator gets one before the name.
   WriteFile(first + "/only.ies", "IESNA");
-  EXPECT_EQ(std::wstring(FindAssetFile(Core(), kind, MSTR(L"only.ies")).data()), Wide(first) + L"/only.ies");
+  EXPECT_EQ(std::wstring(FindAssetFile(Core(), kind, MSTR(L"only.ies")).data()),
+            Wide(first) + kPathSeparator + L"only.ies");
 }
 
 TEST_F(LightExporterTest, WebLightWithFoundIesFileWritesTheIesShaderAndItsRotation) {
@@ -123,7 +125,7 @@ TEST_F(LightExporterTest, WebLightWithFoundIesFileWritesTheIesShaderAndItsRotati
   ASSERT_NE(shader, nullptr);
   EXPECT_EQ(shader->type, "qel_ies_light");
   ASSERT_EQ(shader->parameters.size(), 1u);
-  EXPECT_EQ(shader->parameter("file").text(), webs + "/lamp.IES");
+  EXPECT_EQ(shader->parameter("file").text(), webs + static_cast<char>(kPathSeparator) + "lamp.IES");
 }
 
 TEST_F(LightExporterTest, WebLightsWithoutUsableIesFileArePointLights) {

@@ -5,6 +5,7 @@
 #include "options.h"
 
 // Project
+#include "pathseparator.h"
 #include "plugin_fixture.h"
 #include "resource.h"
 
@@ -120,11 +121,14 @@ TEST_F(OptionsTest, TheIniPathJoinsTheFolderWithOneSeparator) {
     std::wstring folder;
     std::wstring path;
   };
+  // The platform's separator joins; the other one is an ordinary character of the folder's name.
+  const std::wstring separator(1, kPathSeparator);
+  const std::wstring other = kPathSeparator == L'/' ? L"\\" : L"/";
   const Case cases[] = {
-      {"plain folder", L"/cfg", L"/cfg/orbenzaexport7.ini"},
-      {"trailing separator", L"/cfg/", L"/cfg/orbenzaexport7.ini"},
+      {"plain folder", L"/cfg", L"/cfg" + separator + L"orbenzaexport7.ini"},
+      {"trailing separator", L"/cfg" + separator, L"/cfg" + separator + L"orbenzaexport7.ini"},
       {"empty", L"", L"orbenzaexport7.ini"},
-      {"backslash is a character here", L"/cfg\\", L"/cfg\\/orbenzaexport7.ini"},
+      {"the other separator is a character here", L"/cfg" + other, L"/cfg" + other + separator + L"orbenzaexport7.ini"},
       {"too long for the buffer", L"/" + std::wstring(250, L'x'), L""},
   };
   Qel::Options options(Core());
@@ -251,7 +255,8 @@ TEST_F(OptionsTest, OkWithAFileThatCannotBeWrittenTellsTheUserAndKeepsTheChoices
     EXPECT_EQ(boxes[0].style, static_cast<UINT>(MB_ICONERROR | MB_OK)) << c.name;
     // The file, then the system's text for the reason (the platform's own words) and its code.
     const std::wstring& text = boxes[0].text;
-    const std::wstring start = L"Could not save the settings to \"" + Wide(c.configFolder) + L"/orbenzaexport7.ini\": ";
+    const std::wstring start =
+        L"Could not save the settings to \"" + Wide(c.configFolder) + kPathSeparator + L"orbenzaexport7.ini\": ";
     EXPECT_EQ(text.substr(0, start.size()), start) << c.name;
     ASSERT_GT(text.size(), start.size() + c.code.size() + 2) << c.name;
     EXPECT_EQ(text.substr(text.size() - c.code.size() - 2), L". " + c.code) << c.name;

@@ -5,6 +5,7 @@
 #include "renderframesscript.h"
 
 // Project
+#include "pathseparator.h"
 #include "scratch_folder.h"
 
 // Third party
@@ -169,6 +170,11 @@ TEST_F(RenderFramesScriptTest, WritesTheScriptLineForLineAndOverwrites) {
   const std::string base = folder.file("shot");
   WriteFile(base + ".py", std::string(10000, '#'));
   WriteRenderFramesScript(base, 120);
+  // Inside the script the platform's separator is a forward slash.
+  std::string scriptBase = base;
+  for (char& c : scriptBase) {
+    if (c == static_cast<char>(kPathSeparator)) c = '/';
+  }
   const std::string expected[] = {
       "import os",
       "def cleanExt(ext):",
@@ -210,14 +216,14 @@ TEST_F(RenderFramesScriptTest, WritesTheScriptLineForLineAndOverwrites) {
       "    if opts[\"max_time\"] > 0:",
       "      ro.setMaxTimeRendering(opts[\"max_time\"])",
       "    for i in range (start, end+1):",
-      "        path = \"" + base + "\" + str(i).zfill(4) + \".nyv\"",
+      "        path = \"" + scriptBase + "\" + str(i).zfill(4) + \".nyv\"",
       "        print(\"Importing {}\".format(path))",
       "        if not qel.importFile(path, False, True, io):",
       "          raise Exception(\"Error in import! User cancelled?\")",
       "        if len(cam) != 0:",
       "          qel.setCamera(cam)",
       "        qel.setAnimationFrame(i)",
-      "        path = \"" + base + "\" + str(i).zfill(5) + \".\" + oext",
+      "        path = \"" + scriptBase + "\" + str(i).zfill(5) + \".\" + oext",
       "        print(\"Rendering {}\".format(path))",
       "        if not qel.renderImage(path, opts[\"width\"], opts[\"height\"], ro):",
       "          raise Exception(\"Error in Render! User cancelled?\")",
@@ -238,7 +244,12 @@ TEST_F(RenderFramesScriptTest, AScriptThatCannotBeWrittenSaysWhyAndLeavesNothing
   WriteFile(folder.file("file"), "x");
   std::string failure;
   EXPECT_FALSE(WriteRenderFramesScript(folder.file("file") + "/take", 3, &failure));
+  // The C runtime's own words: Windows has no "Not a directory".
+#ifdef _WIN32
+  EXPECT_EQ(failure, "No such file or directory");
+#else
   EXPECT_EQ(failure, "Not a directory");
+#endif
   EXPECT_EQ(ReadFile(folder.file("file")), "x");
 
 #ifndef _WIN32
@@ -268,7 +279,12 @@ TEST_F(RenderFramesScriptTest, RemovingTheScriptLeavesNoneAndSaysWhyWhenItCannot
   folder.make_dir("kept.py");
   folder.make_dir("kept.py/inside");
   EXPECT_FALSE(RemoveRenderFramesScript(folder.file("kept"), &failure));
+  // The C runtime's own words: Windows refuses to remove a folder as a file.
+#ifdef _WIN32
+  EXPECT_EQ(failure, "Permission denied");
+#else
   EXPECT_EQ(failure, "Directory not empty");
+#endif
 }
 
 TEST(PythonStringLiteral, EscapesWhatPythonWouldReadOtherwise) {

@@ -45,6 +45,13 @@ using scenetext::Node;
 
 using hosttest::Translation;
 
+// The render script's line end: CR LF on Windows, as a text-mode stream writes it there.
+#ifdef _WIN32
+const std::string kScriptLineEnd = "\r\n";
+#else
+const std::string kScriptLineEnd = "\n";
+#endif
+
 // A node with a target object: geometry that converts nothing but still has its transform written.
 INode* MakeNode(const std::wstring& name, INode* parent = nullptr) {
   INode* node = hostrt::CreateNode(name, parent);
@@ -390,7 +397,7 @@ TEST_F(SceneExporterTest, TheFrameRoadWritesOneFilePerFrameAndTheScript) {
     EXPECT_EQ(load.parameter("import_adjust_environment").on(), frame == 0) << frame;
     EXPECT_EQ(Flags(ObjectGroup(scene)), std::vector<std::int64_t>{0}) << frame;
   }
-  EXPECT_NE(ReadFile(base + ".py").find("    end = 10\n"), std::string::npos);
+  EXPECT_NE(ReadFile(base + ".py").find("    end = 10" + kScriptLineEnd), std::string::npos);
   // The switches stay off in the shared record, and the host stays at the last frame.
   EXPECT_FALSE(options->transformAnimations);
   EXPECT_FALSE(options->cameraAnimations);
@@ -434,7 +441,7 @@ TEST_F(SceneExporterTest, CancelStopsTheFrameRoadBeforeTheNextFrame) {
   EXPECT_EQ(GroupNames(ObjectGroup(ReadScene(base + "0000.nyv"))), std::vector<std::string>{"Box"});
   EXPECT_EQ(Core()->GetTime(), 0);
   // The script names the one frame written.
-  EXPECT_NE(ReadFile(base + ".py").find("\n    end = 0\n"), std::string::npos);
+  EXPECT_NE(ReadFile(base + ".py").find(kScriptLineEnd + "    end = 0" + kScriptLineEnd), std::string::npos);
 }
 
 TEST_F(SceneExporterTest, AShortAnimationNameIsTheWholeBase) {

@@ -2,7 +2,14 @@
 
 #include <windows.h>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+#endif
+
 #include <cerrno>
+#include <cstring>
 #include <vector>
 
 namespace qel {
@@ -14,6 +21,20 @@ namespace {
 constexpr DWORD kStrictUtf8 = MB_ERR_INVALID_CHARS;
 #else
 constexpr DWORD kStrictUtf8 = 0;
+#endif
+
+#ifdef _WIN32
+// The C runtime knows no "x" mode: a file that must be new is created with O_EXCL, which fails on
+// any existing name, a link included, so it never overwrites or follows one.
+FILE* open_new_file(const wchar_t* path, const char* mode) {
+  const bool update = std::strchr(mode, '+') != nullptr;
+  const int descriptor =
+      _wopen(path, _O_CREAT | _O_EXCL | _O_BINARY | (update ? _O_RDWR : _O_WRONLY), _S_IREAD | _S_IWRITE);
+  if (descriptor < 0) return nullptr;
+  FILE* stream = _wfdopen(descriptor, update ? L"wb+" : L"wb");
+  if (stream == nullptr) _close(descriptor);
+  return stream;
+}
 #endif
 
 }  // namespace
@@ -32,6 +53,9 @@ FILE* open_utf8_path(const std::string& path, const char* mode) {
     errno = EINVAL;
     return nullptr;
   }
+#ifdef _WIN32
+  if (std::strchr(mode, 'x') != nullptr) return open_new_file(wide.data(), mode);
+#endif
   std::wstring wide_mode;
   for (const char* c = mode; *c != '\0'; ++c) wide_mode.push_back(static_cast<wchar_t>(*c));
   return _wfopen(wide.data(), wide_mode.c_str());

@@ -347,7 +347,7 @@ TEST_F(Deformable, FolderFromTheRegistryOrRelative) {
   std::filesystem::create_directory(resources);
   std::ofstream(program) << "program";
   register_renderer(program, resources);
-  EXPECT_EQ(qel::DeformableTriangleAnimation("n", 0, 1, "", "s").folder(), native(resources + "/Animations"));
+  EXPECT_EQ(qel::DeformableTriangleAnimation("n", 0, 1, "", "s").folder(), resources + native("/Animations"));
 
   // Without a renderer: the relative "Animations", which must exist below the current folder.
   unregister_renderer();
@@ -361,7 +361,7 @@ TEST_F(Deformable, FolderFromTheRegistryOrRelative) {
   std::filesystem::create_directory("Animations");
   relative->write_mesh_file();
   std::filesystem::current_path(before);
-  EXPECT_EQ(relative->mesh_file_path(), "Animations/Box/Box.qelT");
+  EXPECT_EQ(relative->mesh_file_path(), native("Animations/Box/Box.qelT"));
   EXPECT_TRUE(std::filesystem::is_regular_file(dir.file("Animations/Box/Box.qelT")));
 }
 
@@ -436,7 +436,7 @@ TEST_F(Deformable, NoFramesNoMaterialAndFailedFiles) {
     ::testing::internal::CaptureStderr();
     animated->write_mesh_file();
     EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-              "Failed opening \"" + native(blocker + "/sub/Box.qelT") + "\" for writing!\n");
+              "Failed opening \"" + blocker + native("/sub/Box.qelT") + "\" for writing!\n");
     EXPECT_FALSE(animated->mesh_file_written());
     nodetest::RecordedScene recorded;
     recorded.scene.add(*animated);

@@ -33,7 +33,8 @@ const char kHeader[] =
     "// This is a Orbenza scene file\n\n";
 
 std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  // A UTF-8 path by its characters, also where narrow paths are in the code page.
+  std::ifstream in(std::filesystem::u8path(path), std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
@@ -95,10 +96,18 @@ TEST_F(FileSink, UnopenablePathsThrowWithTheQuotedPathAndTheReason) {
     std::string path;
     const char* reason;
   };
+  // The C runtime's own words: Windows has no "Not a directory" and refuses to open a folder.
+#ifdef _WIN32
+  const char* const not_a_directory = "No such file or directory";
+  const char* const is_a_directory = "Permission denied";
+#else
+  const char* const not_a_directory = "Not a directory";
+  const char* const is_a_directory = "Is a directory";
+#endif
   const Case cases[] = {{dir.file("missing/scene.nyv"), "No such file or directory"},
-                        {dir.file("plain/scene.nyv"), "Not a directory"},
+                        {dir.file("plain/scene.nyv"), not_a_directory},
                         {dir.file("bad\xff\xfe.nyv"), "Invalid argument"},
-                        {dir.path(), "Is a directory"}};
+                        {dir.path(), is_a_directory}};
   for (const Case& c : cases) {
     try {
       qel::LightFileFactory sink(c.path);
@@ -113,11 +122,14 @@ TEST_F(FileSink, UnopenablePathsThrowWithTheQuotedPathAndTheReason) {
 TEST_F(FileSink, Utf8PathOpensThatFile) {
   const std::string path = dir.file("Szene_\xc3\xa4\xc3\xb6_\xe6\x97\xa5\xe6\x9c\xac.nyv");
   { qel::LightFileFactory sink(path); }
-  EXPECT_TRUE(std::ifstream(path).good());
+  EXPECT_TRUE(std::ifstream(std::filesystem::u8path(path)).good());
   EXPECT_EQ(read_file(path), "");
 }
 
 TEST_F(FileSink, FullDiskIsReportedByCloseAndNotBySilence) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows has no device that is always full, as /dev/full is";
+#endif
   qel::LightFileFactory sink("/dev/full");
   {
     qel::qelSceneapi_oo scene(&sink);
