@@ -15,16 +15,7 @@ work="$root/build/windows-deps-work"
 jobs="${QEL_JOBS:-8}"
 
 packages="g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libz-mingw-w64-dev wine wine64 xvfb googletest nlohmann-json3-dev libstb-dev cmake ninja-build dpkg-dev"
-missing=""
-for p in $packages; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
-done
-SUDO=""
-[ "$(id -u)" -eq 0 ] || SUDO="sudo"
-if [ -n "$missing" ]; then
-  $SUDO apt-get update
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends $missing
-fi
+"$root/scripts/install-packages.sh" $packages
 
 # The prefix is current when it was built by this script and toolchain from the same packages.
 stamp_of() {
