@@ -3,22 +3,27 @@
 #include "api_set.h"
 #include "lightfilefactory.h"
 #include "livelinkobject.h"
+#include "livesocketcalls.h"
 #include "livetest_support.h"
 #include "orbenzalive_loader.h"
 #include "qelsceneapi_oo.h"
 #include "repeatlinkfactory.h"
 
-#include <dlfcn.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <dlfcn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -73,11 +78,26 @@ void write_scene(qel::qelSceneapi_oo& scene, std::size_t floats) {
   scene.end_group();
 }
 
+// Whether the live-link library is in this process, asked without loading it. Windows knows a
+// loaded module by its file name.
 bool library_loaded() {
+#ifdef _WIN32
+  return GetModuleHandleW(std::filesystem::path(QEL_LIVELINK_LIBRARY).filename().wstring().c_str()) != nullptr;
+#else
   void* handle = ::dlopen(QEL_LIVELINK_LIBRARY, RTLD_LAZY | RTLD_NOLOAD);
   if (handle == nullptr) return false;
   ::dlclose(handle);
   return true;
+#endif
+}
+
+// Whether a stand-in's status (Standin::stop) says that it ended itself with this exit code.
+bool exited_with(int status, int code) {
+#ifdef _WIN32
+  return status == code;  // Windows gives the exit code itself
+#else
+  return WIFEXITED(status) && WEXITSTATUS(status) == code;
+#endif
 }
 
 double seconds_since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
@@ -86,8 +106,10 @@ class LiveLinkTest : public ::testing::Test {
  protected:
   LiveLinkTest() {
     livetest::write_file(not_a_program_, "not a program\n");
+#ifdef SIGPIPE
     // A SIGPIPE raised in the host must end this process, even when the caller ignored it.
     std::signal(SIGPIPE, SIG_DFL);
+#endif
   }
   ~LiveLinkTest() override {
     live_release();
@@ -378,7 +400,14 @@ TEST_F(LiveLinkTest, NoStartAndNoPortAnswered) {
 
 TEST_F(LiveLinkTest, NoSceneInterface) {
   const std::string bin = dir_.make_dir("bin");
+#ifdef _WIN32
+  // Links need rights on Windows; a copy serves as well.
+  std::error_code error;
+  std::filesystem::copy_file(QEL_FAKELIVE_NOSCENE, bin + "/qelorbenzalive6_64.dll", error);
+  ASSERT_FALSE(error) << error.message();
+#else
   ASSERT_EQ(::symlink(QEL_FAKELIVE_NOSCENE, (bin + "/qelorbenzalive6_64.so").c_str()), 0);
+#endif
   livetest::Installation installation;
   installation.bin_name = not_a_program_;
   installation.bin_folder = bin;
@@ -411,7 +440,7 @@ TEST_F(LiveLinkTest, RendererDiesInTheMiddleOfAScene) {
   }
   EXPECT_LT(seconds_since(start), 20.0);
   const int status = standin.stop();
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << "the stand-in ended itself mid-scene";
+  EXPECT_TRUE(exited_with(status, 3)) << "the stand-in ended itself mid-scene, status " << status;
   ASSERT_EQ(standin.scenes().size(), 1u);
   EXPECT_EQ(standin.scenes()[0].result.rfind("incomplete id=1 mode=4", 0), 0u) << standin.scenes()[0].result;
 }
@@ -504,18 +533,19 @@ TEST_F(LiveLinkTest, MalformedXmlFromTheRendererLeavesTheSinkWorking) {
   EXPECT_EQ(standin.scenes()[0].result, "accepted id=1 mode=1 objects=0");
 }
 
-// A non-blocking listener on 127.0.0.1:port; -1 when the port cannot be had.
-int listen_on(int port) {
-  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+// A non-blocking listener on 127.0.0.1:port; kNoSocket when the port cannot be had.
+live::NativeSocket listen_on(int port) {
+  const live::NativeSocket socket = live::open_stream_socket(AF_INET);
+  if (socket == live::kNoSocket) return socket;
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_port = htons(static_cast<std::uint16_t>(port));
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 16) != 0) {
-    ::close(fd);
-    return -1;
+  if (::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(socket, 16) != 0) {
+    live::close_socket(socket);
+    return live::kNoSocket;
   }
-  return fd;
+  return socket;
 }
 
 // Listeners that are not renderers, on three ports: the first answers with another protocol and
@@ -529,33 +559,36 @@ class NotRenderers {
   ~NotRenderers() {
     done_ = true;
     thread_.join();
-    for (int fd : listeners_) ::close(fd);
+    for (live::NativeSocket socket : listeners_) {
+      if (socket != live::kNoSocket) live::close_socket(socket);
+    }
   }
   bool listening() const {
-    return std::all_of(listeners_.begin(), listeners_.end(), [](int fd) { return fd >= 0; });
+    return std::all_of(listeners_.begin(), listeners_.end(),
+                       [](live::NativeSocket socket) { return socket != live::kNoSocket; });
   }
 
  private:
   void serve() {
-    std::vector<int> held;
+    std::vector<live::NativeSocket> held;
     while (!done_) {
       for (std::size_t i = 0; i < 2 && i < listeners_.size(); ++i) {
-        const int client = ::accept4(listeners_[i], nullptr, nullptr, SOCK_CLOEXEC);
-        if (client < 0) continue;
+        const live::NativeSocket client = live::accept_socket(listeners_[i]);
+        if (client == live::kNoSocket) continue;
         if (i == 0) {
           const char reply[] = "HTTP/1.0 400 Bad Request\r\n\r\n";
-          ::send(client, reply, sizeof reply - 1, MSG_NOSIGNAL);
-          ::close(client);
+          live::send_bytes(client, reply, sizeof reply - 1);
+          live::close_socket(client);
         } else {
           held.push_back(client);
         }
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    for (int fd : held) ::close(fd);
+    for (live::NativeSocket socket : held) live::close_socket(socket);
   }
 
-  std::vector<int> listeners_;
+  std::vector<live::NativeSocket> listeners_;
   std::atomic<bool> done_{false};
   std::thread thread_;
 };
@@ -597,9 +630,9 @@ class RequestCounter {
   ~RequestCounter() {
     done_ = true;
     thread_.join();
-    if (listener_ >= 0) ::close(listener_);
+    if (listener_ != live::kNoSocket) live::close_socket(listener_);
   }
-  bool listening() const { return listener_ >= 0; }
+  bool listening() const { return listener_ != live::kNoSocket; }
   // How many request lines began with "ORBENZA-LIVE/1 <command>".
   int count(const std::string& command) {
     const std::lock_guard<std::mutex> lock(mutex_);
@@ -611,27 +644,40 @@ class RequestCounter {
  private:
   void serve() {
     while (!done_) {
-      const int client = listener_ >= 0 ? ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC) : -1;
-      if (client < 0) {
+      const live::NativeSocket client = listener_ != live::kNoSocket ? live::accept_socket(listener_) : live::kNoSocket;
+      if (client == live::kNoSocket) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
         continue;
       }
-      timeval wait{1, 0};
-      ::setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
-      std::string line;
-      char c = 0;
-      while (line.size() < 256 && ::recv(client, &c, 1, 0) == 1 && c != '\n') line += c;
+      const std::string line = read_line(client);
       // Counted before the close: the close lets the sink go on, and a count read right after
       // create_api returns must already hold this line.
       {
         const std::lock_guard<std::mutex> lock(mutex_);
         lines_.push_back(line);
       }
-      ::close(client);
+      live::close_socket(client);
     }
   }
 
-  int listener_ = -1;
+  // The request line of a new connection, read within a second.
+  static std::string read_line(live::NativeSocket client) {
+    const Clock::time_point end = Clock::now() + std::chrono::seconds(1);
+    std::string line;
+    while (line.size() < 256) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+      pollfd entry{};
+      entry.fd = client;
+      entry.events = POLLIN;
+      if (left <= 0 || live::poll_sockets(&entry, 1, static_cast<int>(left)) <= 0) break;
+      char c = 0;
+      if (live::receive_bytes(client, &c, 1) != 1 || c == '\n') break;
+      line += c;
+    }
+    return line;
+  }
+
+  live::NativeSocket listener_ = live::kNoSocket;
   std::atomic<bool> done_{false};
   std::mutex mutex_;
   std::vector<std::string> lines_;
@@ -644,8 +690,17 @@ TEST_F(LiveLinkTest, AfterALaunchTheListIsScannedRetriesMinusOneTimes) {
   RequestCounter counter(ports_.first());
   ASSERT_TRUE(counter.listening());
   const std::string launched = dir_.path() + "/launched";
+#ifdef _WIN32
+  // Windows starts a command script through its command interpreter, whose echo ends in CRLF.
+  const std::string program = dir_.path() + "/renderer-that-never-appears.cmd";
+  livetest::write_file(program,
+                       "@echo started>>\"" + std::filesystem::path(launched).make_preferred().string() + "\"\r\n");
+  const std::string start_line = "started\r\n";
+#else
   const std::string program = dir_.path() + "/renderer-that-never-appears";
   livetest::write_file(program, "#!/bin/sh\necho started >> '" + launched + "'\n", true);
+  const std::string start_line = "started\n";
+#endif
   livetest::Installation installation;
   installation.bin_name = program;
   installation.bin_folder = livetest::folder_of(QEL_LIVELINK_LIBRARY);
@@ -687,7 +742,7 @@ TEST_F(LiveLinkTest, AfterALaunchTheListIsScannedRetriesMinusOneTimes) {
     ++started;
     const std::string expected = [&] {
       std::string lines;
-      for (int i = 0; i < started; ++i) lines += "started\n";
+      for (int i = 0; i < started; ++i) lines += start_line;
       return lines;
     }();
     const Clock::time_point wait_start = Clock::now();
