@@ -7,8 +7,8 @@
 # stand-in as the installation (Linux: a registry file of the run; Windows: the registry of a Wine
 # prefix of its own), runs "Render" (which starts the stand-in), moves Box001 and runs "Update",
 # as ./scripts/run.sh --live does; every scene the Windows stand-in received, and its verdict,
-# must equal the Linux stand-in's, except the build stamp, and so must the host's output except
-# the plug-in's path. Needs both builds (presets default and windows).
+# must equal the Linux stand-in's, except the build stamp and the numbers next to zero (below),
+# and so must the host's output except the plug-in's path. Needs both builds (presets default and windows).
 # Usage: scripts/windows-e2e.sh [linux build dir] [windows build dir]
 set -eu
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -23,8 +23,12 @@ rm -rf "$work"
 mkdir -p "$work/linux/config" "$work/windows/config" "$work/live-linux/resources" "$work/live-linux/config" \
   "$work/live-windows/resources" "$work/live-windows/config"
 
-# Whatever happens, no renderer stand-in and no Wine server of this run outlives it.
+# Whatever happens, no renderer stand-in and no Wine server of this run outlives it (once: a
+# process id is not signalled again after its stand-in ended).
+cleaned=no
 cleanup() {
+  [ "$cleaned" = no ] || return 0
+  cleaned=yes
   for instance in "$work"/live-linux/resources/instance-*; do
     [ -e "$instance" ] && kill "${instance##*-}" 2>/dev/null || true
   done
