@@ -221,4 +221,45 @@ TEST_F(ImageFiles, AFileOfNoKnownFormatIsRefusedNamingIt) {
   EXPECT_NE(printed.find("\"" + Resolved(path) + "\""), std::string::npos) << printed;
 }
 
+TEST_F(ImageFiles, PathsOutsideAsciiAreReadAndNamed) {
+  // A letter of Latin-1 and one beyond, in UTF-8.
+  const std::string stem = "Bild-\xC3\xA4-\xE6\x97\xA5";
+  const std::string bmp = Write(stem + ".bmp", Bmp(1, 1, {{10, 20, 30}}));
+  // The PNG comes from the runtime's writer, read back through libpng.
+  const std::string png = folder.file(stem + ".png");
+  {
+    BitmapInfo info(hostrt::Utf8ToWide(png).c_str());
+    info.SetWidth(1);
+    info.SetHeight(1);
+    Bitmap* bitmap = TheManager->Create(&info);
+    BMM_Color_64 pixel = {10 * 257, 20 * 257, 30 * 257, 0xFFFF};
+    bitmap->PutPixels(0, 0, 1, &pixel);
+    bitmap->OpenOutput(&info);
+    ASSERT_EQ(bitmap->Write(&info), BMMRES_SUCCESS);
+    bitmap->DeleteThis();
+  }
+  for (const std::string& path : {bmp, png}) {
+    SCOPED_TRACE(path);
+    BMMRES status = BMMRES_FILENOTFOUND;
+    std::string printed;
+    Bitmap* bitmap = Load(path, status, printed);
+    EXPECT_EQ(status, BMMRES_SUCCESS);
+    if (bitmap == nullptr) {
+      ADD_FAILURE() << "not loaded: " << printed;
+      continue;
+    }
+    BMM_Color_64 p;
+    ASSERT_EQ(bitmap->GetPixels(0, 0, 1, &p), 1);
+    EXPECT_EQ(p.r / 257, 10);
+    EXPECT_EQ(p.g / 257, 20);
+    EXPECT_EQ(p.b / 257, 30);
+    bitmap->DeleteThis();
+  }
+  // A missing one is named in UTF-8.
+  BMMRES status = BMMRES_SUCCESS;
+  std::string printed;
+  EXPECT_EQ(Load(folder.file(stem + ".jpg"), status, printed), nullptr);
+  EXPECT_NE(printed.find("\"" + Resolved(folder.file(stem + ".jpg")) + "\""), std::string::npos) << printed;
+}
+
 }  // namespace
