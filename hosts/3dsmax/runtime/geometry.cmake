@@ -17,6 +17,7 @@ list(APPEND maxruntime_sources
   src/asset_user.cpp
   src/png_image.cpp
   src/stb_image_file.cpp
+  src/utf8_file.cpp
   src/image_size_limit.cpp
   src/procedural_patterns.cpp
 )

@@ -2,6 +2,7 @@
 // declared size is beyond what the host reads, refused before their pixels take memory.
 
 // Project
+#include "hostrt/text_conversion.h"
 #include "jpeg_fixture.h"
 #include "scratch_folder.h"
 
@@ -12,11 +13,11 @@
 #include <gtest/gtest.h>
 
 // Standard library
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
-#include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,14 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-std::wstring Wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
+// The absolute form the bitmap manager reads and names for a scratch path, which is joined with
+// slashes: on Windows every separator a backslash.
+std::string Resolved(std::string path) {
+#ifdef _WIN32
+  std::replace(path.begin(), path.end(), '/', '\\');
+#endif
+  return path;
+}
 
 void Put16(Bytes& out, unsigned v) {
   out.push_back(static_cast<std::uint8_t>(v & 0xFF));
@@ -117,19 +125,19 @@ class ImageFiles : public ::testing::Test {
  protected:
   std::string Write(const std::string& name, const Bytes& bytes) {
     const std::string path = folder.file(name);
-    std::ofstream(path, std::ios::binary)
+    std::ofstream(std::filesystem::u8path(path), std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return path;
   }
 
-  // Loads through the bitmap manager; what it printed goes to `printed`.
+  // Loads through the bitmap manager; what it printed on standard error goes to `printed`. The
+  // error stream is caught below the C++ streams: on Windows the runtime's library has a
+  // std::cerr of its own.
   Bitmap* Load(const std::string& path, BMMRES& status, std::string& printed) {
-    std::ostringstream err;
-    std::streambuf* old = std::cerr.rdbuf(err.rdbuf());
-    BitmapInfo info(Wide(path).c_str());
+    BitmapInfo info(hostrt::Utf8ToWide(path).c_str());
+    ::testing::internal::CaptureStderr();
     Bitmap* bitmap = TheManager->Load(&info, &status);
-    std::cerr.rdbuf(old);
-    printed = err.str();
+    printed = ::testing::internal::GetCapturedStderr();
     return bitmap;
   }
 
@@ -199,7 +207,8 @@ TEST_F(ImageFiles, ADeclaredSizeBeyondTheLimitIsRefusedWithTheFileAndTheSize) {
     std::string printed;
     EXPECT_EQ(Load(path, status, printed), nullptr);
     EXPECT_EQ(status, BMMRES_INVALIDFORMAT);
-    EXPECT_NE(printed.find("image file \"" + path + "\" declares " + c.size + " pixels"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("image file \"" + Resolved(path) + "\" declares " + c.size + " pixels"), std::string::npos)
+        << printed;
   }
 }
 
@@ -209,7 +218,48 @@ TEST_F(ImageFiles, AFileOfNoKnownFormatIsRefusedNamingIt) {
   std::string printed;
   EXPECT_EQ(Load(path, status, printed), nullptr);
   EXPECT_EQ(status, BMMRES_INVALIDFORMAT);
-  EXPECT_NE(printed.find(path), std::string::npos) << printed;
+  EXPECT_NE(printed.find("\"" + Resolved(path) + "\""), std::string::npos) << printed;
+}
+
+TEST_F(ImageFiles, PathsOutsideAsciiAreReadAndNamed) {
+  // A letter of Latin-1 and one beyond, in UTF-8.
+  const std::string stem = "Bild-\xC3\xA4-\xE6\x97\xA5";
+  const std::string bmp = Write(stem + ".bmp", Bmp(1, 1, {{10, 20, 30}}));
+  // The PNG comes from the runtime's writer, read back through libpng.
+  const std::string png = folder.file(stem + ".png");
+  {
+    BitmapInfo info(hostrt::Utf8ToWide(png).c_str());
+    info.SetWidth(1);
+    info.SetHeight(1);
+    Bitmap* bitmap = TheManager->Create(&info);
+    BMM_Color_64 pixel = {10 * 257, 20 * 257, 30 * 257, 0xFFFF};
+    bitmap->PutPixels(0, 0, 1, &pixel);
+    bitmap->OpenOutput(&info);
+    ASSERT_EQ(bitmap->Write(&info), BMMRES_SUCCESS);
+    bitmap->DeleteThis();
+  }
+  for (const std::string& path : {bmp, png}) {
+    SCOPED_TRACE(path);
+    BMMRES status = BMMRES_FILENOTFOUND;
+    std::string printed;
+    Bitmap* bitmap = Load(path, status, printed);
+    EXPECT_EQ(status, BMMRES_SUCCESS);
+    if (bitmap == nullptr) {
+      ADD_FAILURE() << "not loaded: " << printed;
+      continue;
+    }
+    BMM_Color_64 p;
+    ASSERT_EQ(bitmap->GetPixels(0, 0, 1, &p), 1);
+    EXPECT_EQ(p.r / 257, 10);
+    EXPECT_EQ(p.g / 257, 20);
+    EXPECT_EQ(p.b / 257, 30);
+    bitmap->DeleteThis();
+  }
+  // A missing one is named in UTF-8.
+  BMMRES status = BMMRES_SUCCESS;
+  std::string printed;
+  EXPECT_EQ(Load(folder.file(stem + ".jpg"), status, printed), nullptr);
+  EXPECT_NE(printed.find("\"" + Resolved(folder.file(stem + ".jpg")) + "\""), std::string::npos) << printed;
 }
 
 }  // namespace

@@ -26,6 +26,16 @@ using qeltest::DecodePng;
 
 std::wstring Wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
 
+// The absolute form the runtime reports for a scratch path, which is joined with slashes: on
+// Windows every separator a backslash.
+std::wstring Resolved(const std::string& path) {
+  std::wstring wide = Wide(path);
+#ifdef _WIN32
+  std::replace(wide.begin(), wide.end(), L'/', L'\\');
+#endif
+  return wide;
+}
+
 class GeometryMaterials : public ::testing::Test {
  protected:
   void TearDown() override { hostrt::ResetMaterials(); }
@@ -243,19 +253,41 @@ TEST_F(GeometryMaterials, BitmapTextureLoadsItsImageAndReportsTheFullPath) {
 
   BitmapInfo info(L"ramp.png");
   loaded->Storage()->GetImageInfo(&info, 0);
-  EXPECT_EQ(MSTR(info.Name()), MSTR(Wide(path).c_str()));
+  EXPECT_EQ(std::wstring(info.Name()), Resolved(path));
   EXPECT_EQ(info.Width(), 4);
   const MaxSDK::Util::Path full = info.GetPathEx();
-  EXPECT_EQ(MSTR(full.GetResolvedAbsolutePath().GetCStr()), MSTR(Wide(path).c_str()));
+  EXPECT_EQ(std::wstring(full.GetResolvedAbsolutePath().GetCStr()), Resolved(path));
 
   auto* missing = hostrt::KeepTexmap(std::make_unique<hostrt::BitmapTexture>(Wide(folder.file("none.png"))));
   EXPECT_EQ(missing->GetBitmap(0), nullptr);
 }
 
 TEST_F(GeometryMaterials, PathsNormaliseAndResolveRelativeNames) {
-  MaxSDK::Util::Path path(L"/a/b/../c/./d.png");
-  EXPECT_TRUE(path.IsAbsolute());
-  EXPECT_EQ(MSTR(path.Normalize().GetCStr()), MSTR(L"/a/c/d.png"));
+  struct Case {
+    const wchar_t* path;
+    bool absolute;
+    const wchar_t* normal;
+  };
+#ifdef _WIN32
+  // Windows takes both separators and normalises to backslashes; from the root without a drive is
+  // relative to the current drive.
+  const Case cases[] = {
+      {L"C:\\a\\b\\..\\c\\.\\d.png", true, L"C:\\a\\c\\d.png"},
+      {L"C:/a/b/../c/./d.png", true, L"C:\\a\\c\\d.png"},
+      {L"/a/b/../c/./d.png", false, L"\\a\\c\\d.png"},
+  };
+#else
+  // A backslash is an ordinary character of a name here.
+  const Case cases[] = {
+      {L"/a/b/../c/./d.png", true, L"/a/c/d.png"},
+      {L"/a/b\\..\\c.png", true, L"/a/b\\..\\c.png"},
+  };
+#endif
+  for (const Case& c : cases) {
+    MaxSDK::Util::Path path(c.path);
+    EXPECT_EQ(path.IsAbsolute(), c.absolute) << c.path;
+    EXPECT_EQ(std::wstring(path.Normalize().GetCStr()), c.normal);
+  }
   MaxSDK::Util::Path relative(L"x/y.png");
   EXPECT_FALSE(relative.IsAbsolute());
   EXPECT_TRUE(relative.GetResolvedAbsolutePath().IsAbsolute());

@@ -3,9 +3,7 @@
 
 // Project
 #include "image_size_limit.h"
-#ifdef _WIN32
-#include "hostrt/text_conversion.h"
-#endif
+#include "utf8_file.h"
 
 // Third-party
 #include <png.h>
@@ -33,24 +31,13 @@ struct PngReadState {
   PngReadState& operator=(const PngReadState&) = delete;
 };
 
-#ifdef _WIN32
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
-// libpng opens narrow paths with fopen, which Windows reads in the code page: the file is opened
-// here from the UTF-16 form of the UTF-8 path instead.
-std::unique_ptr<std::FILE, FileCloser> OpenUtf8(const std::string& path, const wchar_t* mode) {
-  return std::unique_ptr<std::FILE, FileCloser>(_wfopen(Utf8ToWide(path).c_str(), mode));
-}
-#endif
-
 }  // namespace
 
 RgbaImage ReadPng(const std::string& path) {
   PngReadState state;
 #ifdef _WIN32
-  const auto file = OpenUtf8(path, L"rb");
+  // libpng opens narrow paths with fopen, which Windows reads in the code page.
+  const FilePtr file = OpenUtf8File(path, "rb");
   if (!file) throw std::runtime_error("cannot read PNG file \"" + path + "\": " + std::strerror(errno));
   if (!png_image_begin_read_from_stdio(&state.image, file.get())) {
 #else
@@ -83,7 +70,7 @@ bool WritePng(const std::string& path, const RgbaImage& image) {
   out.height = static_cast<png_uint_32>(image.height);
   out.format = PNG_FORMAT_RGBA;
 #ifdef _WIN32
-  auto file = OpenUtf8(path, L"wb");
+  FilePtr file = OpenUtf8File(path, "wb");
   int written = file ? png_image_write_to_stdio(&out, file.get(), 0, image.pixels.data(), 0, nullptr) : 0;
   if (file && std::fclose(file.release()) != 0) written = 0;
 #else

@@ -3,6 +3,7 @@
 
 // Project
 #include "image_size_limit.h"
+#include "utf8_file.h"
 
 // Standard library
 #include <cstdio>
@@ -23,10 +24,6 @@ namespace hostrt {
 
 namespace {
 
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
 struct PixelsFree {
   void operator()(stbi_uc* pixels) const { stbi_image_free(pixels); }
 };
@@ -34,7 +31,7 @@ struct PixelsFree {
 }  // namespace
 
 RgbaImage ReadStbImage(const std::string& path) {
-  const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+  const FilePtr file = OpenUtf8File(path, "rb");
   if (file == nullptr) throw std::runtime_error("cannot open image file \"" + path + "\"");
   int width = 0;
   int height = 0;

@@ -15,6 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -296,15 +300,32 @@ TEST_F(Deformable, LaterExportsNeverOverwriteTheFirstFile) {
   EXPECT_EQ(nodetest::read_bytes(paths[0]), first_bytes);
   EXPECT_EQ(qelt::read_file(paths[2]).positions[0], 2.0f);
 
-  // A dangling link is an entry too: it is skipped, never followed.
-  const std::string link = stem + "_3.qelT";
-  std::filesystem::create_symlink(dir.file("elsewhere.qelT"), link);
+  // An entry that cannot be opened for reading is taken too, and is left as it is.
+  const std::string taken = stem + "_3.qelT";
+#ifdef _WIN32
+  // No link can be made here: a file that its holder shares with no one.
+  std::ofstream(std::filesystem::u8path(taken), std::ios::binary) << "held";
+  std::unique_ptr<void, decltype(&CloseHandle)> held(
+      CreateFileW(std::filesystem::u8path(taken).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                  FILE_ATTRIBUTE_NORMAL, nullptr),
+      &CloseHandle);
+  ASSERT_NE(held.get(), INVALID_HANDLE_VALUE) << GetLastError();
+  ASSERT_FALSE(std::ifstream(std::filesystem::u8path(taken)).is_open());
+#else
+  // A dangling link: skipped, never followed.
+  std::filesystem::create_symlink(dir.file("elsewhere.qelT"), taken);
+#endif
   auto animated = node("Box", "Mat");
   animated->add_frame({frame_mesh(0), 0});
   animated->add_timestamp(0);
   animated->write_mesh_file();
   EXPECT_EQ(animated->mesh_file_path(), stem + "_4.qelT");
+#ifdef _WIN32
+  held.reset();
+  EXPECT_EQ(nodetest::read_bytes(taken), "held");
+#else
   EXPECT_FALSE(std::filesystem::exists(dir.file("elsewhere.qelT")));
+#endif
 }
 
 TEST_F(Deformable, NamesBecomeSafeFileAndFolderNames) {
