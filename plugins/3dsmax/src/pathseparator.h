@@ -5,6 +5,9 @@
 
 #ifdef _WIN32
 constexpr wchar_t kPathSeparator = L'\\';
+// Every character that ends a folder's name in a path: Windows takes the slash as well.
+constexpr const wchar_t* kPathSeparators = L"\\/";
 #else
 constexpr wchar_t kPathSeparator = L'/';
+constexpr const wchar_t* kPathSeparators = L"/";
 #endif

@@ -128,7 +128,7 @@ void ReportFailedBake(const MaterialRecord& record, const std::wstring& path, co
 
 // The folder of a file path, with its closing separator; empty for a bare file name.
 std::wstring FolderOf(const std::wstring& file) {
-  const std::size_t separator = file.find_last_of(kPathSeparator);
+  const std::size_t separator = file.find_last_of(kPathSeparators);
   return separator == std::wstring::npos ? std::wstring() : file.substr(0, separator + 1);
 }
 

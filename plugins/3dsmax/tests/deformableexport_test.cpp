@@ -7,8 +7,8 @@
 #include "deformabletriangleanimation.h"
 #include "plugin_fixture.h"
 #include "qelt_reader.h"
+#include "registry_seed.h"
 #include "sceneexporter.h"
-#include "scoped_environment.h"
 #include "test_geometry.h"
 #include "triangleobject.h"
 
@@ -27,7 +27,7 @@
 
 // Standard library
 #include <filesystem>
-#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -76,14 +76,13 @@ class DeformableExportTest : public PluginFixture {
     // An installed renderer: its program file and resource folder must exist.
     const std::string program = folder.file("orbenza");
     WriteFile(program, "");
-    const std::string hive = folder.file("hklm.reg");
-    std::ofstream(hive)
-        << "Windows Registry Editor Version 5.00\n\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Tarsel\\Orbenza 11]\n"
-        << "\"ResourceFolder\"=\"" << resources << "\"\n"
-        << "\"BinFolder\"=\"" << folder.path() << "\"\n"
-        << "\"BinName\"=\"" << program << "\"\n";
-    hklm = std::make_unique<qeltest::ScopedEnvironment>("TARSEL_REGISTRY_HKLM", hive);
-    hkcu = std::make_unique<qeltest::ScopedEnvironment>("TARSEL_REGISTRY_HKCU", folder.file("none.reg"));
+    // The machine's installation; none of the current user's.
+    registry = std::make_unique<qeltest::RegistrySeed>(folder.path());
+    registry->write(qeltest::RegistryHive::machine,
+                    "Windows Registry Editor Version 5.00\n\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Tarsel\\Orbenza 11]\n"
+                    "\"ResourceFolder\"=" +
+                        RegistryText(resources) + "\n\"BinFolder\"=" + RegistryText(folder.path()) +
+                        "\n\"BinName\"=" + RegistryText(program) + "\n");
     hostrt::SetAnimationRange(0, 4 * 160);
   }
   void TearDown() override {
@@ -109,8 +108,7 @@ class DeformableExportTest : public PluginFixture {
 
   std::shared_ptr<Qel::Options> options;
   std::string resources;
-  std::unique_ptr<qeltest::ScopedEnvironment> hklm;
-  std::unique_ptr<qeltest::ScopedEnvironment> hkcu;
+  std::unique_ptr<qeltest::RegistrySeed> registry;
 };
 
 TEST_F(DeformableExportTest, EqualTopologyGivesOneFilePerSlotInSlotOrder) {
@@ -131,7 +129,7 @@ TEST_F(DeformableExportTest, EqualTopologyGivesOneFilePerSlotInSlotOrder) {
     EXPECT_TRUE(nodes[s]->mesh_file_written()) << s;
     EXPECT_EQ(nodes[s]->material()->name(), materials[s]);
     const std::string path = nodes[s]->mesh_file_path();
-    EXPECT_NE(path.find("/Animations/3ds max/"), std::string::npos) << path;
+    EXPECT_NE(path.find(PlatformPath("/Animations/3ds max/")), std::string::npos) << path;
     const qelt::File file = qelt::read(ReadFile(path));
     ASSERT_EQ(file.frames.size(), 5u);
     EXPECT_EQ(file.frames[0].index, 0);

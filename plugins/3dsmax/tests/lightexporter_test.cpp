@@ -326,10 +326,11 @@ TEST_F(LightExporterTest, SkyLightKeepsTheImagePathAndWritesNothing) {
   INode* second = AddSky(L"Sky2", "second.png");
   const scenetext::Document doc = Export({first, second});
   EXPECT_TRUE(doc.find_all(Kind::Object).empty());
-  EXPECT_EQ(exporter->environmentPath, folder.file("second.png"));
+  // The path the host resolved, with the platform's separators.
+  EXPECT_EQ(exporter->environmentPath, PlatformPath(folder.file("second.png")));
   // A path outside ASCII names the image file.
   Export({AddSky(L"Sky3", "Himmel \xC3\xBC\xC4\xAF.png")});
-  EXPECT_EQ(exporter->environmentPath, folder.file("Himmel \xC3\xBC\xC4\xAF.png"));
+  EXPECT_EQ(exporter->environmentPath, PlatformPath(folder.file("Himmel \xC3\xBC\xC4\xAF.png")));
 }
 
 TEST_F(LightExporterTest, WithinOneSkyLightTheLastBitmapBlockWins) {
@@ -346,7 +347,7 @@ TEST_F(LightExporterTest, WithinOneSkyLightTheLastBitmapBlockWins) {
   sky->AddMapBlock(nullptr);
   sky->AddOtherSub();
   Export({AddLight(L"Sky", std::move(sky))});
-  EXPECT_EQ(exporter->environmentPath, second);
+  EXPECT_EQ(exporter->environmentPath, PlatformPath(second));
 }
 
 TEST_F(LightExporterTest, SkyLightsOffLeaveThePathEmpty) {

@@ -10,7 +10,7 @@
 #include "plugin_fixture.h"
 #include "png_pixels.h"
 #include "qelsceneapi_oo.h"
-#include "scoped_environment.h"
+#include "registry_seed.h"
 #include "smartmaterial.h"
 #include "textures.h"
 #include "triangleobject.h"
@@ -29,7 +29,6 @@
 
 // Standard library
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -76,15 +75,19 @@ class MaterialTableTest : public PluginFixture {
  protected:
   void SetUp() override {
     PluginFixture::SetUp();
-    registry = folder.file("hklm.reg");
     WriteRegistry(folder.path());
+  }
+
+  // The machine hive with the renderer's key holding the value lines.
+  void WriteRendererKey(const std::string& values) {
+    registry.write(
+        qeltest::RegistryHive::machine,
+        "Windows Registry Editor Version 5.00\n\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Tarsel\\Orbenza 11]\n" + values);
   }
 
   // The machine hive with the renderer's resource folder (none when resourceFolder is empty).
   void WriteRegistry(const std::string& resourceFolder) {
-    std::ofstream out(registry);
-    out << "Windows Registry Editor Version 5.00\n\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Tarsel\\Orbenza 11]\n";
-    if (!resourceFolder.empty()) out << "\"ResourceFolder\"=\"" << resourceFolder << "\"\n";
+    WriteRendererKey(resourceFolder.empty() ? "" : "\"ResourceFolder\"=" + RegistryText(resourceFolder) + "\n");
   }
 
   // A table for a node carrying the mesh and the material.
@@ -128,23 +131,13 @@ class MaterialTableTest : public PluginFixture {
     return written;
   }
 
-  std::string registry;
   int files = 0;
-  qeltest::ScopedEnvironment hklm{"TARSEL_REGISTRY_HKLM", std::nullopt};
-  // No installation of the current user's either.
-  qeltest::ScopedEnvironment hkcu{"TARSEL_REGISTRY_HKCU", folder.file("hkcu.reg")};
+  // The machine's installation; none of the current user's.
+  qeltest::RegistrySeed registry{folder.path()};
   // The chosen scene file, in a folder of its own.
   std::wstring sceneFile = Wide(folder.make_dir("export") + "/scene.nyv");
   INode* node = nullptr;
   Mesh mesh;
-};
-
-class RegistryEnvironment {
- public:
-  explicit RegistryEnvironment(const std::string& path) : env_("TARSEL_REGISTRY_HKLM", path) {}
-
- private:
-  qeltest::ScopedEnvironment env_;
 };
 
 TEST_F(MaterialTableTest, NodeWithoutMaterialGetsAnEmptyMaterial) {
@@ -212,7 +205,6 @@ TEST_F(MaterialTableTest, MoreThan128SubMaterialsGive128Slots) {
 }
 
 TEST_F(MaterialTableTest, StandardMaterialColoursAndMaps) {
-  RegistryEnvironment env(registry);
   auto* standard = hostrt::KeepMaterial(std::make_unique<hostrt::StandardMaterial>(L"Wood"));
   standard->SetDiffuse(Color(0.5f, 0.25f, 1.0f));
   standard->SetSpecular(Color(1.0f, 0.5f, 0.25f));
@@ -235,7 +227,6 @@ TEST_F(MaterialTableTest, StandardMaterialColoursAndMaps) {
 }
 
 TEST_F(MaterialTableTest, ASeparatorInTheMaterialNameStaysInsideTheTextureFolder) {
-  RegistryEnvironment env(registry);
   auto* checker = hostrt::KeepTexmap(hostrt::ProceduralMap::Checker(L"C", Color(0, 0, 0), Color(1, 1, 1)));
   auto* material = hostrt::KeepMaterial(std::make_unique<hostrt::StandardMaterial>(L"../a\\b/c"));
   material->SetMap(ID_DI, checker, true);
@@ -246,7 +237,6 @@ TEST_F(MaterialTableTest, ASeparatorInTheMaterialNameStaysInsideTheTextureFolder
 }
 
 TEST_F(MaterialTableTest, BakedPathsOutsideAsciiNameTheFileBaked) {
-  RegistryEnvironment env(registry);
   struct Case {
     const char* name;
     std::wstring material;
@@ -265,7 +255,7 @@ TEST_F(MaterialTableTest, BakedPathsOutsideAsciiNameTheFileBaked) {
     auto* material = hostrt::KeepMaterial(std::make_unique<hostrt::StandardMaterial>(c.material));
     material->SetMap(ID_DI, checker, true);
     const auto table = Table(Faces({0}), material);
-    const std::string baked = folder.path() + "/textures/" + c.file;
+    const std::string baked = TexturesBelow(folder.path()) + c.file;
     EXPECT_TRUE(FileExists(baked)) << c.name;
     EXPECT_EQ(Write(table->Record(0)->material).textures, std::vector<std::string>{baked}) << c.name;
   }
@@ -278,11 +268,10 @@ TEST_F(MaterialTableTest, BitmapPathOutsideAsciiNamesTheImage) {
   auto* material = hostrt::KeepMaterial(std::make_unique<hostrt::StandardMaterial>(L"Wiese"));
   material->SetMap(ID_DI, texture, true);
   const auto table = Table(Faces({0}), material);
-  EXPECT_EQ(Write(table->Record(0)->material).textures, std::vector<std::string>{image});
+  EXPECT_EQ(Write(table->Record(0)->material).textures, std::vector<std::string>{PlatformPath(image)});
 }
 
 TEST_F(MaterialTableTest, BakedCheckerIsDecodedWithItsPixelsAndReusedByPath) {
-  RegistryEnvironment env(registry);
   auto* checker = hostrt::KeepTexmap(
       hostrt::ProceduralMap::Checker(L"C", Color(1.0f, 0.0f, 0.0f), Color(0.0f, 1.0f, 0.0f), 1.0f, 1.0f, 1));
   auto* material = hostrt::KeepMaterial(std::make_unique<hostrt::StandardMaterial>(L"Baked"));
@@ -317,7 +306,6 @@ TEST_F(MaterialTableTest, AFailedBakeSetsNoTextureAndIsTriedAgain) {
   const std::string resources = folder.make_dir("resources");
   std::filesystem::create_directories(resources + "/textures/Retry_diffuse.png");
   WriteRegistry(resources);
-  RegistryEnvironment env(registry);
   auto* noise = hostrt::KeepTexmap(hostrt::ProceduralMap::Noise(L"N", Color(0, 0, 0), Color(1, 1, 1)));
   auto* material = hostrt::KeepMaterial(std::make_unique<hostrt::StandardMaterial>(L"Retry"));
   material->SetMap(ID_DI, noise, true);
@@ -336,20 +324,16 @@ TEST_F(MaterialTableTest, AFailedBakeSetsNoTextureAndIsTriedAgain) {
 }
 
 TEST_F(MaterialTableTest, TexturesFolderFromTheRegistryOrBesideTheSceneFile) {
-  {
-    RegistryEnvironment env(registry);
-    EXPECT_EQ(TexturesFolder(sceneFile), Wide(TexturesBelow(folder.path())));
-  }
+  EXPECT_EQ(TexturesFolder(sceneFile), Wide(TexturesBelow(folder.path())));
   // Without an installation: the folder "textures" beside the chosen file; without a file (the
   // live road) none.
-  const std::wstring beside = Wide(folder.path()) + L"/export/textures/";
+  const std::wstring beside = Wide(folder.path()) + L"/export/textures" + kPathSeparator;
   WriteRegistry("");
-  RegistryEnvironment env(registry);
   EXPECT_EQ(TexturesFolder(sceneFile), beside);
   EXPECT_EQ(TexturesFolder(L""), L"");
   EXPECT_EQ(TexturesFolder(L"scene.nyv"), std::wstring(L"textures") + kPathSeparator);
   // A value that is no string counts as missing.
-  std::ofstream(registry, std::ios::app) << "\"ResourceFolder\"=dword:00000001\n";
+  WriteRendererKey("\"ResourceFolder\"=dword:00000001\n");
   EXPECT_EQ(TexturesFolder(sceneFile), beside);
 }
 
@@ -372,7 +356,7 @@ TEST_F(MaterialTableTest, BitmapTextureGivesItsFileAndUvTransform) {
   EXPECT_EQ(record.uvTransform.GetTrans(), Point3(0.5f, 0.25f, 0.0f));
   EXPECT_FALSE(FileExists(TexturesBelow(folder.path()) + "Bitmap_diffuse.png"));
   // The diffuse texture is the image itself, by its absolute path; the opacity map set nothing.
-  EXPECT_EQ(Write(record.material).textures, std::vector<std::string>{image});
+  EXPECT_EQ(Write(record.material).textures, std::vector<std::string>{PlatformPath(image)});
 
   // A bitmap texture whose image cannot be loaded records its channel but no file.
   auto* missing = hostrt::KeepTexmap(std::make_unique<hostrt::BitmapTexture>(Wide(folder.file("none.png")), 1));
@@ -384,7 +368,6 @@ TEST_F(MaterialTableTest, BitmapTextureGivesItsFileAndUvTransform) {
 }
 
 TEST_F(MaterialTableTest, GenericMaterialReadsColoursBlocksAndSlots) {
-  RegistryEnvironment env(registry);
   auto* generic = hostrt::KeepMaterial(std::make_unique<hostrt::ParamBlockMaterial>(L"Gen", Class_ID(0x1234, 0x5678)));
   generic->SetColors(Color(0.25f, 0.5f, 0.75f), Color(1.0f, 1.0f, 0.5f), 0.5f);
   auto block = std::make_unique<hostrt::ParamBlock>(3);
@@ -413,7 +396,6 @@ TEST_F(MaterialTableTest, GenericMaterialReadsColoursBlocksAndSlots) {
 }
 
 TEST_F(MaterialTableTest, MaterialsReadThroughFixedBlocks) {
-  RegistryEnvironment env(registry);
   auto* diffuse = hostrt::KeepTexmap(hostrt::ProceduralMap::Checker(L"D", Color(0, 0, 0), Color(1, 1, 1)));
   // The block material: colour 1 of block 1, maps 100 and 103 of block 4 switched by 150 and 153.
   auto* blockMaterial =

@@ -3,6 +3,7 @@
 
 // Project
 #include "nyvexport_main.h"
+#include "pathseparator.h"
 
 // Host SDK
 #include <GetCOREInterface.h>
@@ -16,9 +17,11 @@
 #include <qelplatformui_user.h>
 
 // Standard library
-#include <sys/stat.h>
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <system_error>
 
 void PluginFixture::SetUp() {
   hostrt::ResetHost();
@@ -92,18 +95,36 @@ std::string Utf8(const std::wstring& wide) {
   return narrow;
 }
 
+// The helpers take UTF-8 paths, which Windows would read in the process code page: each is opened
+// through its wide form there.
 std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(std::filesystem::u8path(path), std::ios::binary);
   std::ostringstream bytes;
   bytes << in.rdbuf();
   return bytes.str();
 }
 
-void WriteFile(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+void WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream(std::filesystem::u8path(path), std::ios::binary) << bytes;
+}
 
 bool FileExists(const std::string& path) {
-  struct stat status;
-  return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+  std::error_code error;
+  return std::filesystem::is_regular_file(std::filesystem::u8path(path), error);
+}
+
+std::string PlatformPath(std::string path) {
+  std::replace(path.begin(), path.end(), '/', static_cast<char>(kPathSeparator));
+  return path;
+}
+
+std::string RegistryText(const std::string& text) {
+  std::string quoted = "\"";
+  for (const char c : text) {
+    if (c == '\\' || c == '"') quoted += '\\';
+    quoted += c;
+  }
+  return quoted + '"';
 }
 
 scenetext::Document ReadScene(const std::string& path) {

@@ -63,5 +63,10 @@ std::string Utf8(const std::wstring& wide);
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& bytes);
 bool FileExists(const std::string& path);
+// The path with each slash replaced by the platform's separator, the form in which the host gives
+// back a path it resolved (the same path here, backslashes on Windows).
+std::string PlatformPath(std::string path);
+// A text value of the registry export format: quoted, with backslashes and quotes escaped.
+std::string RegistryText(const std::string& text);
 // The scene file at path, read by the scene-text reader.
 scenetext::Document ReadScene(const std::string& path);

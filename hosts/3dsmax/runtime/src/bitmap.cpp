@@ -34,6 +34,7 @@ bool HasPngExtension(const std::wstring& name) {
 hostrt::RgbaImage ReadImageFile(const std::string& path) {
   static const char kPngSignature[8] = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1A', '\n'};
   char head[8] = {};
+  // Through the wide form on Windows, which reads a narrow path in the code page.
   std::ifstream(std::filesystem::u8path(path), std::ios::binary).read(head, sizeof head);
   if (std::equal(std::begin(head), std::end(head), std::begin(kPngSignature))) return hostrt::ReadPng(path);
   return hostrt::ReadStbImage(path);
