@@ -1,6 +1,7 @@
 // The file roads through maxhost when the scene, the disk or the user make them hard: ranges at the
 // end of the tick range, scenes too wide for a view set's radius, the progress bar, a render
 // script that cannot be written, saves that fail, and script errors inside the host.
+#include "json_string.h"
 #include "livetest_support.h"
 #include "program_run.h"
 #include "scenetext_reader.h"
@@ -16,6 +17,7 @@
 
 namespace {
 
+using maxhosttest::JsonString;
 using qeltest::ShellQuote;
 using scenetext::Kind;
 
@@ -36,16 +38,6 @@ const char* const kFolderAsFile = "Permission denied";
 #else
 const char* const kFolderAsFile = "Is a directory";
 #endif
-
-// The text as a JSON string, quotes included (a Windows path holds backslashes).
-std::string JsonString(const std::string& text) {
-  std::string quoted = "\"";
-  for (const char c : text) {
-    if (c == '\\' || c == '"') quoted += '\\';
-    quoted += c;
-  }
-  return quoted + "\"";
-}
 
 class ExportFailuresTest : public ::testing::Test {
  protected:
