@@ -146,7 +146,8 @@ struct PipedRun {
   std::string output;
 };
 
-// Runs the program with the arguments and the variable set for it alone, through a pipe.
+// Runs the program with the arguments and the variable set, through a pipe (on Windows the
+// variable is set in this process for the run, which the program inherits).
 PipedRun RunThroughAPipe(const std::string& program, const std::vector<std::string>& arguments,
                          const std::string& variable, const std::string& value) {
   PipedRun run;
