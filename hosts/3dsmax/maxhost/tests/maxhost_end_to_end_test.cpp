@@ -1,18 +1,31 @@
 // maxhost end to end against the plug-in libraries of every host version: loading, refusals,
 // bad input, the example scene's Export on every version, and the live road through renderer
 // stand-ins (received scenes read back with the scene-text reader).
+#include "json_string.h"
 #include "livetest_support.h"
-#include "mark_watch.h"
 #include "program_run.h"
 #include "scenetext_reader.h"
+
+#ifdef _WIN32
+#include "scoped_environment.h"
+
+#include <windows.h>
+#else
+#include "mark_watch.h"
+
+#include <sys/wait.h>
+
+#include <csignal>
+#endif
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,6 +33,7 @@
 namespace {
 
 using HostRun = qeltest::ProgramRun;
+using maxhosttest::JsonString;
 using qeltest::ShellQuote;
 
 struct Version {
@@ -77,6 +91,109 @@ class MaxhostTest : public ::testing::Test {
 };
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// The separator that the plug-in joins the names of a path with.
+#ifdef _WIN32
+const std::string kSeparator = "\\";
+#else
+const std::string kSeparator = "/";
+#endif
+
+// Whether the UTF-8 path names an existing file (the narrow C calls read it in the code page on
+// Windows).
+bool Exists(const std::string& path) { return std::filesystem::exists(std::filesystem::u8path(path)); }
+
+#ifdef _WIN32
+
+struct HandleCloser {
+  void operator()(void* handle) const { CloseHandle(handle); }
+};
+using OwnedHandle = std::unique_ptr<void, HandleCloser>;
+
+OwnedHandle OpenedProcess(pid_t pid, DWORD access) {
+  return OwnedHandle(OpenProcess(access, FALSE, static_cast<DWORD>(pid)));
+}
+
+#endif
+
+// Whether the process still runs: it has not ended (nor, here, is it a zombie left unreaped).
+bool StillRuns(pid_t pid) {
+#ifdef _WIN32
+  const OwnedHandle process = OpenedProcess(pid, SYNCHRONIZE);
+  return process != nullptr && WaitForSingleObject(process.get(), 0) == WAIT_TIMEOUT;
+#else
+  const char state = marks::process_state(pid);
+  return state != 0 && state != 'Z';
+#endif
+}
+
+// Stops a process that the test did not start itself (a renderer that the host launched).
+void Kill(pid_t pid) {
+#ifdef _WIN32
+  const OwnedHandle process = OpenedProcess(pid, PROCESS_TERMINATE | SYNCHRONIZE);
+  if (process == nullptr) return;
+  TerminateProcess(process.get(), 9);
+  WaitForSingleObject(process.get(), INFINITE);
+#else
+  ::kill(pid, SIGKILL);
+#endif
+}
+
+// A run whose standard output and error went to one pipe, read until its end: the read ends only
+// once no process holds the pipe's write end any more.
+struct PipedRun {
+  int status = -1;
+  std::string output;
+};
+
+// Runs the program with the arguments and the variable set, through a pipe (on Windows the
+// variable is set in this process for the run, which the program inherits).
+PipedRun RunThroughAPipe(const std::string& program, const std::vector<std::string>& arguments,
+                         const std::string& variable, const std::string& value) {
+  PipedRun run;
+#ifdef _WIN32
+  const qeltest::ScopedEnvironment environment(variable, value);
+  std::wstring command = qeltest::CommandLineArgument(program);
+  for (const std::string& argument : arguments) command += L" " + qeltest::CommandLineArgument(argument);
+  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+  HANDLE read_end = nullptr;
+  HANDLE write_end = nullptr;
+  if (CreatePipe(&read_end, &write_end, &inherit, 0) == 0) return run;
+  const OwnedHandle reader(read_end);
+  OwnedHandle writer(write_end);
+  SetHandleInformation(read_end, HANDLE_FLAG_INHERIT, 0);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+  startup.hStdOutput = write_end;
+  startup.hStdError = write_end;
+  PROCESS_INFORMATION started{};
+  const bool ok =
+      CreateProcessW(nullptr, &command[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &started) != 0;
+  writer.reset();  // the child holds its own copy
+  if (!ok) return run;
+  const OwnedHandle process(started.hProcess);
+  CloseHandle(started.hThread);
+  char chunk[4096];
+  DWORD n = 0;
+  while (ReadFile(read_end, chunk, sizeof chunk, &n, nullptr) != 0 && n > 0) run.output.append(chunk, n);
+  WaitForSingleObject(process.get(), INFINITE);
+  DWORD code = 0;
+  if (GetExitCodeProcess(process.get(), &code) != 0) run.status = static_cast<int>(code);
+#else
+  std::string command = variable + "=" + ShellQuote(value) + " " + ShellQuote(program);
+  for (const std::string& argument : arguments) command += " " + ShellQuote(argument);
+  std::FILE* pipe = popen((command + " 2>&1 | cat").c_str(), "r");
+  if (pipe == nullptr) return run;
+  char chunk[4096];
+  std::size_t n;
+  while ((n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0) run.output.append(chunk, n);
+  const int raw = pclose(pipe);
+  run.status = raw != -1 && WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+#endif
+  return run;
+}
 
 TEST_F(MaxhostTest, EachLibraryLoadsInItsOwnHostWithItsVersionAndOneClass) {
   for (const Version& version : kVersions) {
@@ -210,8 +327,8 @@ TEST_F(MaxhostTest, WithoutAnInstallationTexturesAreBakedBesideTheSceneUnderThei
   const HostRun run =
       Host(QEL_MAXHOST_2023, {"--scene", scene, "--plugin", QEL_PLUGIN_2023, "--save-as", file, "--action", "Export"});
   ASSERT_EQ(run.status, 0) << run.err;
-  const std::string baked = folder + "/textures/Holz\xC3\xA4_diffuse.png";
-  EXPECT_TRUE(livetest::file_exists(baked));
+  const std::string baked = folder + "/textures" + kSeparator + "Holz\xC3\xA4_diffuse.png";
+  EXPECT_TRUE(Exists(baked));
   EXPECT_EQ(TextureFiles(scenetext::parse(livetest::read_file(file))), std::vector<std::string>{baked});
 }
 
@@ -231,7 +348,7 @@ TEST_F(MaxhostTest, AFailedBakeLeavesTheTextureOutAndIsLogged) {
   EXPECT_TRUE(TextureFiles(document).empty());
   const std::string log = livetest::read_file(resources + "/sceneapi.log");
   EXPECT_TRUE(Contains(log, "ERROR:  the texture of material \"Wood\" could not be baked into \"" + resources +
-                                "/textures/Wood_diffuse.png\": "))
+                                kSeparator + "textures" + kSeparator + "Wood_diffuse.png\": "))
       << log;
 }
 
@@ -240,8 +357,8 @@ TEST_F(MaxhostTest, TexturesLeftOutAreLoggedWithTheirMaterial) {
   const std::string image = dir_.file("missing.png");
   const std::string scene = dir_.file("left-out.json");
   livetest::write_file(scene, R"({"version": 1,
-  "textures": [{"name": "Photo", "type": "bitmap", "file": ")" +
-                                  image + R"(", "channel": 1},
+  "textures": [{"name": "Photo", "type": "bitmap", "file": )" +
+                                  JsonString(image) + R"(, "channel": 1},
                {"name": "Checks", "type": "checker", "channel": 3, "color1": [0, 0, 0], "color2": [1, 1, 1]}],
   "materials": [{"name": "Stone", "type": "standard",
                  "maps": [{"slot": "Diffuse Color", "texture": "Photo"}, {"slot": "Bump", "texture": "Checks"}]}],
@@ -298,7 +415,12 @@ TEST_F(MaxhostTest, SettingsDialogStepsReachTheIniFile) {
       Host(QEL_MAXHOST_2023, {"--plugin", QEL_PLUGIN_2023, "--dialog", "check:1025=off", "--dialog", "check:1038=on",
                               "--dialog", "trackbar:1029=100", "--dialog", "ok", "--action", "Settings"});
   ASSERT_EQ(run.status, 0) << run.err;
+  // The real user32 shows no dialog's template id to an onlooker: the scripted user gives 0 there.
+#ifdef _WIN32
+  EXPECT_TRUE(Contains(run.out, "dialog \"Orbenza Nyv Export\" (0) opened:")) << run.out;
+#else
   EXPECT_TRUE(Contains(run.out, "dialog \"Orbenza Nyv Export\" (116) opened:")) << run.out;
+#endif
   EXPECT_TRUE(Contains(run.out, "dialog ended with 1")) << run.out;
   const std::string ini = livetest::read_file(config_ + "/orbenzaexport7.ini");
   EXPECT_TRUE(Contains(ini, "HairAndFur=0")) << ini;
@@ -314,10 +436,18 @@ TEST_F(MaxhostTest, SettingsThatCannotBeSavedAreReportedAndStillHold) {
                                               "--dialog", "check:1038=on", "--dialog", "ok", "--action", "Settings",
                                               "--save-as", file, "--action", "Export"});
   ASSERT_EQ(run.status, 1) << run.err;
-  EXPECT_TRUE(Contains(run.out, "message box \"Error\": \"Could not save the settings to \"" + plain +
-                                    "/orbenzaexport7.ini\": The folder of the path does not exist. (error 3)\" [OK] "
-                                    "(style 0x10)"))
-      << run.out;
+  const std::string box =
+      "message box \"Error\": \"Could not save the settings to \"" + plain + kSeparator + "orbenzaexport7.ini\": ";
+  // The reason between them is the system's own sentence for the error.
+  const std::string end = "(error 3)\" [OK] (style 0x10)";
+#ifdef _WIN32
+  const std::size_t at = run.out.find(box);
+  ASSERT_NE(at, std::string::npos) << run.out;
+  const std::string line = run.out.substr(at, run.out.find('\n', at) - at);
+  EXPECT_TRUE(Contains(line, end)) << line;
+#else
+  EXPECT_TRUE(Contains(run.out, box + "The folder of the path does not exist. " + end)) << run.out;
+#endif
   EXPECT_EQ(livetest::read_file(plain), "x");
   // The layers switch holds for the running host: the export walks by layers.
   EXPECT_EQ(scenetext::parse(livetest::read_file(file)).find(scenetext::Kind::Flags)->integer(), 1);
@@ -466,6 +596,9 @@ TEST_F(MaxhostTest, SettingsKeepTheOneGeneralSectionOfAFileWithCarriageReturns) 
 }
 
 TEST_F(MaxhostTest, ARegistryFileWithoutEndIsRefusedWithItsNameAndLimit) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the registry is the system's own on Windows, not a file that a variable names";
+#endif
   const HostRun run = Host(QEL_MAXHOST_2023, {"--scene", kExample, "--plugin", QEL_PLUGIN_2023, "--action", "Render"},
                            "TARSEL_REGISTRY_HKCU=/dev/zero");
   EXPECT_TRUE(Contains(run.out, kNoConnection)) << run.out;
@@ -476,26 +609,25 @@ TEST_F(MaxhostTest, ARegistryFileWithoutEndIsRefusedWithItsNameAndLimit) {
 }
 
 TEST_F(MaxhostTest, ALaunchedRendererDoesNotHoldTheHostsOutput) {
+#ifdef _WIN32
+  if (GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr) {
+    GTEST_SKIP() << "Wine gives a started console program the standard output of the program that starts it, "
+                    "inherited handles or not, so under Wine the renderer holds the pipe until it ends";
+  }
+#endif
   RegisterStandin();
   // No renderer runs: Render starts the registered one, which then keeps running.
-  const std::string command = "ORBENZA_STANDIN_LIFETIME_MS=60000 " + ShellQuote(QEL_MAXHOST_2023) + " --config-dir " +
-                              ShellQuote(config_) + " --scene " + ShellQuote(kExample) + " --plugin " +
-                              ShellQuote(QEL_PLUGIN_2023) + " --action Render 2>&1 | cat";
-  std::FILE* pipe = popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::string output;
-  char chunk[4096];
-  std::size_t n;
-  while ((n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0) output.append(chunk, n);
-  const int status = pclose(pipe);
+  const PipedRun run =
+      RunThroughAPipe(QEL_MAXHOST_2023,
+                      {"--config-dir", config_, "--scene", kExample, "--plugin", QEL_PLUGIN_2023, "--action", "Render"},
+                      "ORBENZA_STANDIN_LIFETIME_MS", "60000");
   const std::vector<livetest::Announced> launched = livetest::announced_standins(state_);
-  ASSERT_EQ(launched.size(), 1u) << output;
+  ASSERT_EQ(launched.size(), 1u) << run.output;
   // The output ended while the renderer still runs.
-  const char state = marks::process_state(launched[0].pid);
-  EXPECT_TRUE(state != 0 && state != 'Z') << "state " << state << ": " << output;
-  ::kill(launched[0].pid, SIGKILL);
-  EXPECT_EQ(status, 0) << output;
-  EXPECT_EQ(livetest::received_scenes(state_).size(), 1u) << output;
+  EXPECT_TRUE(StillRuns(launched[0].pid)) << run.output;
+  Kill(launched[0].pid);
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(livetest::received_scenes(state_).size(), 1u) << run.output;
 }
 
 TEST_F(MaxhostTest, ALaunchedRendererWithoutAFolderOfItsOwnKeepsScenesInItsResourceFolder) {
@@ -505,7 +637,7 @@ TEST_F(MaxhostTest, ALaunchedRendererWithoutAFolderOfItsOwnKeepsScenesInItsResou
                            "ORBENZA_STANDIN_LIFETIME_MS=60000");
   const std::string resources = dir_.file("resources");
   const std::vector<livetest::Announced> launched = livetest::announced_standins(resources);
-  for (const livetest::Announced& standin : launched) ::kill(standin.pid, SIGKILL);
+  for (const livetest::Announced& standin : launched) Kill(standin.pid);
   EXPECT_EQ(run.status, 0) << run.err << run.out;
   EXPECT_FALSE(Contains(run.out, "message box")) << run.out;
   ASSERT_EQ(launched.size(), 1u);

@@ -1,6 +1,7 @@
 // The file roads through maxhost when the scene, the disk or the user make them hard: ranges at the
 // end of the tick range, scenes too wide for a view set's radius, the progress bar, a render
 // script that cannot be written, saves that fail, and script errors inside the host.
+#include "json_string.h"
 #include "livetest_support.h"
 #include "program_run.h"
 #include "scenetext_reader.h"
@@ -16,12 +17,27 @@
 
 namespace {
 
+using maxhosttest::JsonString;
 using qeltest::ShellQuote;
 using scenetext::Kind;
 
 const char* const kExample = QEL_EXAMPLE_SCENES "/moving_camera.json";
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// The render script's line end: the one a text-mode stream gives on the platform.
+#ifdef _WIN32
+const std::string kLineEnd = "\r\n";
+#else
+const std::string kLineEnd = "\n";
+#endif
+
+// The C runtime's words for a folder opened as a file: Windows has no "Is a directory".
+#ifdef _WIN32
+const char* const kFolderAsFile = "Permission denied";
+#else
+const char* const kFolderAsFile = "Is a directory";
+#endif
 
 class ExportFailuresTest : public ::testing::Test {
  protected:
@@ -110,7 +126,7 @@ TEST_F(ExportFailuresTest, ARangeEndingAtTheLastTickStopsAfterItsLastFrame) {
 
   EXPECT_EQ(FilesStartingWith("take"), (std::vector<std::string>{"take.py", "take0000.nyv", "take0001.nyv",
                                                                  "take0002.nyv", "take0003.nyv", "take0004.nyv"}));
-  EXPECT_TRUE(Contains(livetest::read_file(dir_.file("take.py")), "\n    end = 4\n"));
+  EXPECT_TRUE(Contains(livetest::read_file(dir_.file("take.py")), kLineEnd + "    end = 4" + kLineEnd));
 }
 
 // A PNG image of one grey pixel.
@@ -124,8 +140,8 @@ const char kOnePixelPng[] =
 std::string WideScene(const std::string& width, const std::string& image) {
   return R"({
   "version": 1,
-  "textures": [ { "name": "SkyImage", "type": "bitmap", "file": ")" +
-         image + R"(" } ],
+  "textures": [ { "name": "SkyImage", "type": "bitmap", "file": )" +
+         JsonString(image) + R"( } ],
   "nodes": [
     { "name": "Sky", "object": { "type": "light", "kind": "sky", "environment": "SkyImage" } },
     { "name": "Ground", "object": { "type": "mesh", "vertices": [[0, 0, 0], [)" +
@@ -177,7 +193,7 @@ TEST_F(ExportFailuresTest, ARenderScriptThatCannotBeWrittenStopsTheFramesBeforeT
       Host({"--scene", kExample, "--save-as", dir_.file("take.nyv"), "--action", "Export Animation"});
   ASSERT_EQ(run.status, 1) << run.err;
   EXPECT_TRUE(Contains(run.out, "message box \"Error\": \"could not write the render script: \"" +
-                                    dir_.file("take.py") + "\": Is a directory\" [OK] (style 0x10)"))
+                                    dir_.file("take.py") + "\": " + kFolderAsFile + "\" [OK] (style 0x10)"))
       << run.out;
   EXPECT_EQ(FilesStartingWith("take"), std::vector<std::string>{"take.py"});
 }
@@ -191,7 +207,7 @@ TEST_F(ExportFailuresTest, AFrameRoadThatStopsEarlyLeavesTheScriptOfTheFramesWri
   };
   // Ten progress steps a frame: a cancel during the second frame still writes it.
   const std::vector<Case> cases = {
-      {"cancel in the second frame", {"--cancel-after", "15"}, {"a.py", "a0000.nyv", "a0001.nyv"}, "    end = 1\n"},
+      {"cancel in the second frame", {"--cancel-after", "15"}, {"a.py", "a0000.nyv", "a0001.nyv"}, "    end = 1"},
       {"cancel before the first frame", {"--cancel-after", "0"}, {}, nullptr},
   };
   for (const Case& row : cases) {
@@ -202,7 +218,7 @@ TEST_F(ExportFailuresTest, AFrameRoadThatStopsEarlyLeavesTheScriptOfTheFramesWri
     ASSERT_EQ(run.status, 0) << row.label << ": " << run.err;
     EXPECT_EQ(FilesStartingWith("a"), row.files) << row.label;
     if (row.end != nullptr) {
-      EXPECT_TRUE(Contains(livetest::read_file(dir_.file("a.py")), std::string("\n") + row.end)) << row.label;
+      EXPECT_TRUE(Contains(livetest::read_file(dir_.file("a.py")), kLineEnd + row.end + kLineEnd)) << row.label;
     }
     for (const std::string& name : FilesStartingWith("a")) std::filesystem::remove(dir_.file(name));
   }
@@ -212,13 +228,16 @@ TEST_F(ExportFailuresTest, AFrameRoadThatStopsEarlyLeavesTheScriptOfTheFramesWri
   const qeltest::ProgramRun run =
       Host({"--scene", kExample, "--save-as", dir_.file("b.nyv"), "--action", "Export Animation"});
   ASSERT_EQ(run.status, 1) << run.err;
-  EXPECT_TRUE(Contains(run.out, "\"could not open file: \"" + dir_.file("b0001.nyv") + "\": Is a directory\""))
+  EXPECT_TRUE(Contains(run.out, "\"could not open file: \"" + dir_.file("b0001.nyv") + "\": " + kFolderAsFile + "\""))
       << run.out;
   EXPECT_EQ(FilesStartingWith("b"), (std::vector<std::string>{"b.py", "b0000.nyv", "b0001.nyv"}));
-  EXPECT_TRUE(Contains(livetest::read_file(dir_.file("b.py")), "\n    end = 0\n"));
+  EXPECT_TRUE(Contains(livetest::read_file(dir_.file("b.py")), kLineEnd + "    end = 0" + kLineEnd));
 }
 
 TEST_F(ExportFailuresTest, ASaveOnAFullDiskKeepsTheEarlierFile) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows has no file size limit for a process, and a full volume cannot be made for the test";
+#endif
   const std::string file = dir_.file("scene.nyv");
   ASSERT_EQ(Host({"--scene", kExample, "--save-as", file, "--action", "Export"}).status, 0);
   const std::string earlier = livetest::read_file(file);
