@@ -498,13 +498,13 @@ TEST_F(SceneExporterTest, FileSinkFailuresReachTheUserAndEndTheActionCleanly) {
           CreateFileW(Wide(c.path).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
       ASSERT_NE(holder, INVALID_HANDLE_VALUE) << c.label;
     }
+#endif
     EXPECT_FALSE(MakeExporter()->Export(c.path, false, true, c.animation)) << c.label;
+#ifdef _WIN32
     if (holder != INVALID_HANDLE_VALUE) CloseHandle(holder);
     if (c.held) {
       EXPECT_EQ(ReadFile(c.path), "earlier") << c.label;
     }
-#else
-    EXPECT_FALSE(MakeExporter()->Export(c.path, false, true, c.animation)) << c.label;
 #endif
     const std::vector<hosttest::ShownBox> boxes = hosttest::MessageBoxes();
     ASSERT_EQ(boxes.size(), 1u) << c.label;
