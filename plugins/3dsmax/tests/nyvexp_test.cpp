@@ -6,7 +6,7 @@
 // Project
 #include "nyvexpclassdesc.h"
 #include "plugin_fixture.h"
-#include "scoped_environment.h"
+#include "registry_seed.h"
 
 // Host SDK
 #include <GetCOREInterface.h>
@@ -51,9 +51,9 @@ class NYVExpTest : public PluginFixture {
   void SetUp() override {
     PluginFixture::SetUp();
     // No renderer can be reached: live transfers end in their message box.
-    WriteFile(folder.file("empty.reg"), "Windows Registry Editor Version 5.00\r\n");
-    user = std::make_unique<qeltest::ScopedEnvironment>("TARSEL_REGISTRY_HKCU", folder.file("empty.reg"));
-    machine = std::make_unique<qeltest::ScopedEnvironment>("TARSEL_REGISTRY_HKLM", folder.file("empty.reg"));
+    registry = std::make_unique<qeltest::RegistrySeed>(folder.path());
+    registry->write(qeltest::RegistryHive::user, "Windows Registry Editor Version 5.00\r\n");
+    registry->write(qeltest::RegistryHive::machine, "Windows Registry Editor Version 5.00\r\n");
     hostrt::RegisterPluginClass(GetNYVExpDesc());
     PrepareHost();
     plugin.reset(static_cast<NYVExp*>(hostrt::CreatePluginObject(GetNYVExpDesc())));
@@ -73,8 +73,7 @@ class NYVExpTest : public PluginFixture {
   hostrt::ActionResult Run(int command) { return hostrt::RunAction(kNYVExpActionTableId, command); }
 
   std::unique_ptr<NYVExp> plugin;
-  std::unique_ptr<qeltest::ScopedEnvironment> user;
-  std::unique_ptr<qeltest::ScopedEnvironment> machine;
+  std::unique_ptr<qeltest::RegistrySeed> registry;
 };
 
 TEST_F(NYVExpTest, TheMenuFollowsTheMenuNotifications) {

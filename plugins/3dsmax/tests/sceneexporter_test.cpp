@@ -9,8 +9,8 @@
 #include "host_transforms.h"
 #include "livetest_support.h"
 #include "plugin_fixture.h"
+#include "registry_seed.h"
 #include "scene_capture.h"
-#include "scoped_environment.h"
 
 // Host SDK
 #include <GetCOREInterface.h>
@@ -45,12 +45,14 @@ using scenetext::Node;
 
 using hosttest::Translation;
 
-// The render script's line end: CR LF on Windows, as a text-mode stream writes it there.
+// The line end of the render script and of the library's log: CR LF on Windows, as a text-mode
+// stream writes it there.
 #ifdef _WIN32
 const std::string kScriptLineEnd = "\r\n";
 #else
 const std::string kScriptLineEnd = "\n";
 #endif
+const std::string kLogLineEnd = kScriptLineEnd;
 
 // A node with a target object: geometry that converts nothing but still has its transform written.
 INode* MakeNode(const std::wstring& name, INode* parent = nullptr) {
@@ -461,19 +463,49 @@ TEST_F(SceneExporterTest, FileSinkFailuresReachTheUserAndEndTheActionCleanly) {
     std::string path;
     bool animation;
     std::wstring text;
+    bool held = false;  // the file is there, held by a handle that shares nothing
   };
+  // The C runtime's words: Windows has no "Not a directory", nor a device that is always full; a
+  // file that another handle holds cannot be replaced at the close there instead.
+#ifdef _WIN32
+  const std::string notADirectory = "No such file or directory";
+#else
+  const std::string notADirectory = "Not a directory";
+#endif
   const Case cases[] = {
       {"folder is a file", folder.file("plain") + "/scene.nyv", false,
-       Wide("could not open file: \"" + folder.file("plain") + "/scene.nyv\": Not a directory")},
+       Wide("could not open file: \"" + folder.file("plain") + "/scene.nyv\": " + notADirectory)},
       {"frames below a file: the script cannot be written", folder.file("plain") + "/take.nyv", true,
-       Wide("could not write the render script: \"" + folder.file("plain") + "/take.py\": Not a directory")},
+       Wide("could not write the render script: \"" + folder.file("plain") + "/take.py\": " + notADirectory)},
+#ifdef _WIN32
+      {"a file held without sharing", folder.file("held.nyv"), false,
+       Wide("could not close file: \"" + folder.file("held.nyv") +
+            "\": the file could not be replaced (system error 5)"),
+       true},
+#else
       {"full device", "/dev/full", false, L"could not close file: \"/dev/full\": No space left on device"},
+#endif
   };
   for (const Case& c : cases) {
     PluginFixture::SetUp();
     hostrt::SetAnimationRange(0, 320);
     MakeNode(L"Box");
+#ifdef _WIN32
+    HANDLE holder = INVALID_HANDLE_VALUE;
+    if (c.held) {
+      WriteFile(c.path, "earlier");
+      holder =
+          CreateFileW(Wide(c.path).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+      ASSERT_NE(holder, INVALID_HANDLE_VALUE) << c.label;
+    }
+#endif
     EXPECT_FALSE(MakeExporter()->Export(c.path, false, true, c.animation)) << c.label;
+#ifdef _WIN32
+    if (holder != INVALID_HANDLE_VALUE) CloseHandle(holder);
+    if (c.held) {
+      EXPECT_EQ(ReadFile(c.path), "earlier") << c.label;
+    }
+#endif
     const std::vector<hosttest::ShownBox> boxes = hosttest::MessageBoxes();
     ASSERT_EQ(boxes.size(), 1u) << c.label;
     EXPECT_EQ(boxes[0].text, c.text) << c.label;
@@ -501,7 +533,8 @@ TEST_F(SceneExporterTest, AFailedConversionIsLoggedWithItsNodeOnTheFileAndTheLiv
   qeltest::ScratchFolder dir;
   const std::string resources = dir.make_dir("resources");
   const livetest::PortRange ports(4);
-  livetest::TestRegistry registry(dir);
+  // Read by this process alone: the stand-in is told its folder and ports.
+  livetest::TestRegistry registry(dir, qeltest::RegistryReach::process);
   livetest::Installation installation;
   installation.bin_name = livetest::standin_program();
   installation.bin_folder = livetest::folder_of(QEL_LIVELINK_LIBRARY);
@@ -531,18 +564,19 @@ TEST_F(SceneExporterTest, AFailedConversionIsLoggedWithItsNodeOnTheFileAndTheLiv
     EXPECT_EQ(boxes[0].text, c.box) << c.label;
   }
   const std::string log = ReadFile(resources + "/sceneapi.log");
-  const std::string node = "ERROR:  the conversion of node \"Broken\" failed: the conversion failed\n";
+  const std::string node = "ERROR:  the conversion of node \"Broken\" failed: the conversion failed" + kLogLineEnd;
   const std::size_t first = log.find(node);
   ASSERT_NE(first, std::string::npos) << log;
   EXPECT_NE(log.find(node, first + 1), std::string::npos) << log;
-  EXPECT_NE(log.find("ERROR:  the scene could not be sent to the renderer: the conversion failed\n"), std::string::npos)
+  EXPECT_NE(log.find("ERROR:  the scene could not be sent to the renderer: the conversion failed" + kLogLineEnd),
+            std::string::npos)
       << log;
 }
 
 TEST_F(SceneExporterTest, TheLiveRoadWithoutARendererEndsInTheMessageBox) {
-  WriteFile(folder.file("empty.reg"), "Windows Registry Editor Version 5.00\r\n");
-  qeltest::ScopedEnvironment user("TARSEL_REGISTRY_HKCU", folder.file("empty.reg"));
-  qeltest::ScopedEnvironment machine("TARSEL_REGISTRY_HKLM", folder.file("empty.reg"));
+  qeltest::RegistrySeed registry(folder.path());
+  registry.write(qeltest::RegistryHive::user, "Windows Registry Editor Version 5.00\r\n");
+  registry.write(qeltest::RegistryHive::machine, "Windows Registry Editor Version 5.00\r\n");
   for (const bool update : {false, true}) {
     PluginFixture::SetUp();
     INode* box = MakeNode(L"Box");

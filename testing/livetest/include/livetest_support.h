@@ -45,10 +45,13 @@ struct Installation {
 // A registry file for the current user's hive with the given installations (and an empty one
 // for the machine's hive), put in force through TARSEL_REGISTRY_HKCU and TARSEL_REGISTRY_HKLM
 // for the object's life; on Windows the real registry, which the programs the test starts read
-// as well (see qeltest::RegistrySeed). write() may be called again to change it.
+// as well, or with RegistryReach::process test keys that only this process reads, so that tests
+// running at once do not see each other's (see qeltest::RegistrySeed). write() may be called
+// again to change it.
 class TestRegistry {
  public:
-  explicit TestRegistry(const qeltest::ScratchFolder& dir);
+  explicit TestRegistry(const qeltest::ScratchFolder& dir,
+                        qeltest::RegistryReach reach = qeltest::RegistryReach::started_programs);
   void write(const std::vector<Installation>& installations);
 
  private:

@@ -149,8 +149,7 @@ PortRange::~PortRange() {
   for (const std::intptr_t lock : locks_) unlock_port(lock);
 }
 
-TestRegistry::TestRegistry(const qeltest::ScratchFolder& dir)
-    : seed_(dir.path(), qeltest::RegistryReach::started_programs) {
+TestRegistry::TestRegistry(const qeltest::ScratchFolder& dir, qeltest::RegistryReach reach) : seed_(dir.path(), reach) {
   write({});
   seed_.write(qeltest::RegistryHive::machine, "Windows Registry Editor Version 5.00\r\n\r\n");
 }

@@ -45,6 +45,8 @@ FILE* Output2FILE::log_file() {
   if (stream == nullptr) {
     const int error = errno;
     std::fputs("could not open log file:\n", stderr);
+    // perror writes past the stream's buffer, which Windows keeps for a redirected stderr.
+    std::fflush(stderr);
     errno = error;
     std::perror("opening log");
     return nullptr;

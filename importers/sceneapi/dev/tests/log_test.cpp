@@ -1,5 +1,6 @@
 #include "log.h"
 
+#include "registry_seed.h"
 #include "scoped_environment.h"
 #include "scratch_folder.h"
 
@@ -12,6 +13,7 @@
 #include <optional>
 #include <regex>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -20,20 +22,43 @@ namespace fs = std::filesystem;
 
 constexpr std::uintmax_t kMiB = 1024 * 1024;
 
+// The log is a text-mode stream: CR LF on Windows.
+#ifdef _WIN32
+const std::string kLineEnd = "\r\n";
+#else
+const std::string kLineEnd = "\n";
+#endif
+
 std::vector<std::string> lines_of(const std::string& text) {
   std::vector<std::string> lines;
   std::size_t start = 0;
   while (start < text.size()) {
-    const std::size_t end = text.find('\n', start);
+    const std::size_t end = text.find(kLineEnd, start);
     if (end == std::string::npos) {
       lines.push_back(text.substr(start) + "<no line end>");
       break;
     }
     lines.push_back(text.substr(start, end - start));
-    start = end + 1;
+    start = end + kLineEnd.size();
   }
   return lines;
 }
+
+// A text value as the export format writes it.
+std::string quoted(const std::string& text) {
+  std::string out = "\"";
+  for (const char c : text) {
+    if (c == '\\' || c == '"') out += '\\';
+    out += c;
+  }
+  return out + "\"";
+}
+
+// A death test runs its statement in a child process: here a forked copy of the test, on Windows
+// a new run of the program that makes the fixture afresh and runs the test up to that statement.
+// The new run takes the folder of the test that started it from this variable, so that both see
+// the one log; it seeds a registry of its own as the test does.
+constexpr char kFolderVariable[] = "QEL_LOG_TEST_FOLDER";
 
 // The log is opened once per process and its milliseconds count from the first line, so every
 // scenario logs in a child process of its own (a death test that exits normally) and the test
@@ -45,11 +70,13 @@ class LogFile : public ::testing::Test {
     std::ofstream(folder_ / "orbenza") << "program\n";
   }
 
-  void register_installation() const {
-    std::ofstream(folder_ / "hkcu.reg") << "Windows Registry Editor Version 5.00\r\n\r\n"
-                                        << "[HKEY_CURRENT_USER\\SOFTWARE\\Tarsel\\Orbenza 11]\r\n"
-                                        << "\"BinName\"=\"" << (folder_ / "orbenza").string() << "\"\r\n"
-                                        << "\"ResourceFolder\"=\"" << (folder_ / "resources").string() << "\"\r\n";
+  void register_installation() {
+    registry_.write(qeltest::RegistryHive::user,
+                    "Windows Registry Editor Version 5.00\r\n\r\n"
+                    "[HKEY_CURRENT_USER\\SOFTWARE\\Tarsel\\Orbenza 11]\r\n"
+                    "\"BinName\"=" +
+                        quoted((folder_ / "orbenza").u8string()) + "\r\n" +
+                        "\"ResourceFolder\"=" + quoted((folder_ / "resources").u8string()) + "\r\n");
   }
 
   fs::path log_path() const { return folder_ / "resources" / "sceneapi.log"; }
@@ -59,12 +86,19 @@ class LogFile : public ::testing::Test {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
 
-  // The folder first: members go in reverse order, so the variables are restored before it is
-  // removed.
-  qeltest::ScratchFolder scratch_;
-  const fs::path folder_{scratch_.path()};
-  qeltest::ScopedEnvironment user_hive_{"TARSEL_REGISTRY_HKCU", (folder_ / "hkcu.reg").string()};
-  qeltest::ScopedEnvironment machine_hive_{"TARSEL_REGISTRY_HKLM", (folder_ / "hklm.reg").string()};
+  // The folder of the test that started this run, else a new one.
+  static std::string own_or_inherited(std::optional<qeltest::ScratchFolder>& scratch) {
+    const char* inherited = std::getenv(kFolderVariable);
+    if (inherited != nullptr && *inherited != '\0') return inherited;
+    return scratch.emplace().path();
+  }
+
+  // The folder first: members go in reverse order, so the registry and the variable are restored
+  // before it is removed. A run that inherited the folder leaves it to the test that made it.
+  std::optional<qeltest::ScratchFolder> scratch_;
+  const fs::path folder_{fs::u8path(own_or_inherited(scratch_))};
+  qeltest::ScopedEnvironment inherited_{kFolderVariable, folder_.u8string()};
+  qeltest::RegistrySeed registry_{folder_.u8string()};
 };
 
 const std::regex kLine(R"(([^:]+):(\d+) - (\d\d):(\d\d):(\d\d)\.(\d\d\d) ([A-Z0-9]+):  (.*))");
@@ -93,7 +127,9 @@ TEST_F(LogFile, LargeLogStartsAfreshAndASmallOneIsAppendedTo) {
           std::exit(0);
         },
         ::testing::ExitedWithCode(0), "");
-    const std::uintmax_t size = fs::file_size(log_path());
+    // Not thrown for a missing log: on Windows the run of a later case passes through this too.
+    std::error_code no_log;
+    const std::uintmax_t size = fs::file_size(log_path(), no_log);
     std::ifstream in(log_path(), std::ios::binary);
     std::string head(8, '\0');
     in.read(head.data(), 8);
@@ -106,7 +142,7 @@ TEST_F(LogFile, LargeLogStartsAfreshAndASmallOneIsAppendedTo) {
     }
     in.seekg(-static_cast<std::streamoff>(std::min<std::uintmax_t>(size, 60)), std::ios::end);
     const std::string tail((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_NE(tail.find("WARNING:  new line\n"), std::string::npos) << tail;
+    EXPECT_NE(tail.find("WARNING:  new line" + kLineEnd), std::string::npos) << tail;
   }
 }
 
@@ -209,22 +245,46 @@ TEST_F(LogFile, WithoutAnInstallationNothingIsLoggedOrSaidAndTheNextStatementTri
 
 TEST_F(LogFile, ALogThatCannotBeOpenedIsReportedAtEveryStatement) {
   register_installation();
+  enum class InTheWay { folder, link_into_a_missing_folder, held_without_sharing };
   struct Case {
     const char* name;
-    bool folder;  // else a link into a missing folder
+    InTheWay in_the_way;
     const char* message;
   };
+  // The C runtime's words. A symbolic link needs rights on Windows that a test lacks (and Wine
+  // makes none); there a log that another handle holds without sharing cannot be opened instead.
   const Case cases[] = {
-      {"a folder in the way", true, "Is a directory"},
-      {"a link into a missing folder", false, "No such file or directory"},
+#ifdef _WIN32
+      {"a folder in the way", InTheWay::folder, "Permission denied"},
+      {"a log held without sharing", InTheWay::held_without_sharing, "Permission denied"},
+#else
+      {"a folder in the way", InTheWay::folder, "Is a directory"},
+      {"a link into a missing folder", InTheWay::link_into_a_missing_folder, "No such file or directory"},
+#endif
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    fs::remove_all(log_path());
-    if (c.folder) {
-      fs::create_directory(log_path());
-    } else {
-      fs::create_symlink(folder_ / "missing" / "sceneapi.log", log_path());
+    // Errors ignored: on Windows the run of a later case passes through these steps while the
+    // test holds the log.
+    std::error_code ignored;
+    fs::remove_all(log_path(), ignored);
+#ifdef _WIN32
+    HANDLE holder = INVALID_HANDLE_VALUE;
+#endif
+    switch (c.in_the_way) {
+      case InTheWay::folder:
+        fs::create_directory(log_path(), ignored);
+        break;
+      case InTheWay::link_into_a_missing_folder:
+        fs::create_symlink(folder_ / "missing" / "sceneapi.log", log_path(), ignored);
+        break;
+      case InTheWay::held_without_sharing:
+#ifdef _WIN32
+        std::ofstream(log_path()) << "old line\n";
+        holder =
+            CreateFileW(log_path().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+#endif
+        break;
     }
     const std::string report = std::string("could not open log file:\nopening log: ") + c.message + "\n";
     EXPECT_EXIT(
@@ -234,6 +294,9 @@ TEST_F(LogFile, ALogThatCannotBeOpenedIsReportedAtEveryStatement) {
           std::exit(0);
         },
         ::testing::ExitedWithCode(0), "^" + report + report + "$");
+#ifdef _WIN32
+    if (holder != INVALID_HANDLE_VALUE) CloseHandle(holder);
+#endif
   }
 }
 

@@ -382,7 +382,8 @@ TEST_F(Installations, OpenBestKeyClosesTheKeyTheCallerHeldAndNothingIsCached) {
 
 TEST_F(Installations, PathAndFileFunctions) {
   EXPECT_EQ(path_join(L".", L"sceneapi.log"), std::wstring(L".") + path_separator + L"sceneapi.log");
-  EXPECT_EQ(path_join(L"/var/log/", L"x"), L"/var/log//x") << "a separator at the end is not looked at";
+  const std::wstring ending = std::wstring(L"/var/log") + path_separator;
+  EXPECT_EQ(path_join(ending, L"x"), ending + path_separator + L"x") << "a separator at the end is not looked at";
   EXPECT_EQ(path_join(L"", L"x"), std::wstring(1, path_separator) + L"x");
 
   const std::wstring file = wide((folder_ / "kilobyte").string());
