@@ -62,7 +62,10 @@ IniFile::Status IniFile::Load(const std::string& path, IniFile& file) {
   const std::wstring wide = Utf8ToWide(path);
   struct _stat info;
   if (_wstat(wide.c_str(), &info) != 0) return errno == ENOENT ? Status::Missing : Status::Unreadable;
-  if ((info.st_mode & _S_IFMT) != _S_IFREG) return Status::Unreadable;
+  if ((info.st_mode & _S_IFMT) != _S_IFREG) {
+    errno = EISDIR;
+    return Status::Unreadable;
+  }
   std::FILE* in = _wfopen(wide.c_str(), L"rb");
 #else
   struct stat info;
@@ -334,6 +337,13 @@ bool ReplaceFileContents(const std::string& path, const std::string& bytes) {
   const std::wstring target = Utf8ToWide(path);
   struct _stat info;
   if (_wstat(target.c_str(), &info) == 0 && (info.st_mode & _S_IFMT) != _S_IFREG) return false;
+  // Windows refuses to write a read-only file; a move over it is refused here as well, since not
+  // every implementation of the move refuses it.
+  const DWORD attributes = GetFileAttributesW(target.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+    errno = EACCES;
+    return false;
+  }
   std::wstring temporary;
   std::FILE* out = nullptr;
   for (unsigned n = GetCurrentProcessId(); out == nullptr && n < GetCurrentProcessId() + 100; ++n) {
