@@ -291,6 +291,24 @@ TEST_F(IniFixture, NonAsciiPathsNameTheFileByTheirCharacters) {
 }
 
 #ifdef _WIN32
+TEST_F(IniFixture, AFileInUseLeavesTheOldFileAndSaysAccessIsDenied) {
+  // The file is open elsewhere, shared with readers only: it cannot be replaced meanwhile.
+  WriteBytes("[A]\r\nk=old\r\n");
+  const HANDLE held = CreateFileW(WidePath().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  SetLastError(0);
+  const BOOL written = Put(L"A", L"k", L"new");
+  const DWORD error = GetLastError();
+  CloseHandle(held);
+  EXPECT_FALSE(written);
+  EXPECT_EQ(error, static_cast<DWORD>(ERROR_ACCESS_DENIED));
+  EXPECT_EQ(ReadBytes(), "[A]\r\nk=old\r\n");
+  EXPECT_EQ(Entries(folder_), std::vector<std::string>{"orbenzaexport7.ini"});
+}
+#endif
+
+#ifdef _WIN32
 // The read-only attribute of a folder does not bind on Windows; that of the file refuses writes.
 TEST_F(IniFixture, ReadOnlyFileLeavesTheOldFile) {
   // The old file stays as it was, and no temporary is left beside it.

@@ -332,6 +332,34 @@ std::string IniFile::Bytes() const {
 
 #ifdef _WIN32
 
+namespace {
+
+// Sets errno, which the caller reads, to the C runtime's number for the error of a failed Windows call.
+void SetErrnoOfWindowsError(DWORD error) {
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+      errno = ENOENT;
+      break;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+      errno = EACCES;
+      break;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      errno = ENOSPC;
+      break;
+    case ERROR_FILENAME_EXCED_RANGE:
+      errno = ENAMETOOLONG;
+      break;
+    default:
+      errno = EIO;
+  }
+}
+
+}  // namespace
+
 bool ReplaceFileContents(const std::string& path, const std::string& bytes) {
   // A file of its own beside the target, moved over it once it is on the disk.
   const std::wstring target = Utf8ToWide(path);
@@ -355,8 +383,16 @@ bool ReplaceFileContents(const std::string& path, const std::string& bytes) {
   ok = std::fflush(out) == 0 && ok;
   ok = ok && _commit(_fileno(out)) == 0;
   ok = std::fclose(out) == 0 && ok;
-  ok = ok && MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-  if (!ok) _wremove(temporary.c_str());
+  if (ok && MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == 0) {
+    SetErrnoOfWindowsError(GetLastError());
+    ok = false;
+  }
+  if (!ok) {
+    // The caller reads the reason from errno, which removing the temporary must not change.
+    const int error = errno;
+    _wremove(temporary.c_str());
+    errno = error;
+  }
   return ok;
 }
 
