@@ -3,14 +3,15 @@
 #include "Util/IniUtil.h"
 #include "strclass.h"
 
+#include "program_run.h"
 #include "scratch_folder.h"
 
 #include <windows.h>
 
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
-#include <cstdio>
-#include <cstdlib>
+#endif
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -21,10 +22,26 @@
 
 namespace {
 
+// The names in the folder.
+std::vector<std::string> Entries(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::u8path(folder))) {
+    names.push_back(entry.path().filename().u8string());
+  }
+  return names;
+}
+
 class IniFixture : public ::testing::Test {
  protected:
-  // A test that takes the folder's write permission away gives it back before the folder goes.
-  void TearDown() override { chmod(folder_.c_str(), 0755); }
+  // A test that takes the write permission away gives it back before the folder goes.
+  void TearDown() override { AllowWrites(); }
+  void AllowWrites() {
+#ifdef _WIN32
+    SetFileAttributesW(WidePath().c_str(), FILE_ATTRIBUTE_NORMAL);
+#else
+    chmod(folder_.c_str(), 0755);
+#endif
+  }
   void WriteBytes(const std::string& bytes) {
     std::ofstream out(path_, std::ios::binary);
     out << bytes;
@@ -208,14 +225,10 @@ TEST_F(IniFixture, WrittenFileReadsBackThroughConfigParser) {
                               {L"General", L"cameras", L"1"},
                               {L"General", L"Layers", L"0"}};
   for (const auto& k : keys) ASSERT_TRUE(Put(k[0], k[1], k[2]));
-  std::string command = std::string(QEL_PYTHON) + " '" + QEL_INI_DUMP_SCRIPT + "' '" + path_ + "'";
-  std::FILE* pipe = popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::string output;
-  char chunk[256];
-  while (std::fgets(chunk, sizeof chunk, pipe) != nullptr) output += chunk;
-  EXPECT_EQ(pclose(pipe), 0);
-  EXPECT_EQ(output,
+  const qeltest::ProgramRun run =
+      qeltest::RunBuildMachineProgram(QEL_PYTHON, {QEL_INI_DUMP_SCRIPT, qeltest::BuildMachinePath(path_)}, folder_);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out,
             "Animation|Bones|0\n"
             "Curves|HairAndFur|1\n"
             "Curves|GeneralCurves|0\n"
@@ -274,24 +287,46 @@ TEST_F(IniFixture, NonAsciiPathsNameTheFileByTheirCharacters) {
   path_ = folder_ + "/Einstellungen \xc3\xa4\xe6\x97\xa5\xf0\x9f\x98\x80.ini";
   ASSERT_TRUE(Put(L"Curves", L"HairAndFur", L"1"));
   EXPECT_EQ(Get(L"Curves", L"HairAndFur", L"0"), L"1");
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::u8path(folder_))) {
-    names.push_back(entry.path().filename().u8string());
-  }
-  EXPECT_EQ(names, std::vector<std::string>{"Einstellungen \xc3\xa4\xe6\x97\xa5\xf0\x9f\x98\x80.ini"});
+  EXPECT_EQ(Entries(folder_), std::vector<std::string>{"Einstellungen \xc3\xa4\xe6\x97\xa5\xf0\x9f\x98\x80.ini"});
 }
 
+#ifdef _WIN32
+TEST_F(IniFixture, AFileInUseLeavesTheOldFileAndSaysAccessIsDenied) {
+  // The file is open elsewhere, shared with readers only: it cannot be replaced meanwhile.
+  WriteBytes("[A]\r\nk=old\r\n");
+  const HANDLE held = CreateFileW(WidePath().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  SetLastError(0);
+  const BOOL written = Put(L"A", L"k", L"new");
+  const DWORD error = GetLastError();
+  CloseHandle(held);
+  EXPECT_FALSE(written);
+  EXPECT_EQ(error, static_cast<DWORD>(ERROR_ACCESS_DENIED));
+  EXPECT_EQ(ReadBytes(), "[A]\r\nk=old\r\n");
+  EXPECT_EQ(Entries(folder_), std::vector<std::string>{"orbenzaexport7.ini"});
+}
+#endif
+
+#ifdef _WIN32
+// The read-only attribute of a folder does not bind on Windows; that of the file refuses writes.
+TEST_F(IniFixture, ReadOnlyFileLeavesTheOldFile) {
+  // The old file stays as it was, and no temporary is left beside it.
+  WriteBytes("[A]\r\nk=old\r\n");
+  ASSERT_NE(SetFileAttributesW(WidePath().c_str(), FILE_ATTRIBUTE_READONLY), 0);
+#else
 TEST_F(IniFixture, ReadOnlyFolderLeavesTheOldFile) {
   // The old file stays as it was, and no temporary is left beside it.
   if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
   WriteBytes("[A]\r\nk=old\r\n");
   ASSERT_EQ(chmod(folder_.c_str(), 0555), 0);
+#endif
   SetLastError(0);
   EXPECT_FALSE(Put(L"A", L"k", L"new"));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
-  chmod(folder_.c_str(), 0755);
+  AllowWrites();
   EXPECT_EQ(ReadBytes(), "[A]\r\nk=old\r\n");
-  EXPECT_EQ(std::system(("test \"$(ls -A '" + folder_ + "')\" = orbenzaexport7.ini").c_str()), 0);
+  EXPECT_EQ(Entries(folder_), std::vector<std::string>{"orbenzaexport7.ini"});
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 // Project
 #include "pathseparator.h"
 #include "plugin_fixture.h"
+#include "program_run.h"
 #include "resource.h"
 
 // Host control (scenes built in code)
@@ -18,7 +19,6 @@
 
 // Standard library
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -54,9 +54,11 @@ class OptionsTest : public PluginFixture {
               "    for s in p.sections():\n"
               "        for k, v in p.items(s):\n"
               "            f.write('%s.%s=%s\\n' % (s, k, v))\n");
-    const std::string command =
-        std::string("\"") + QEL_PYTHON + "\" \"" + driver + "\" \"" + IniFile() + "\" \"" + out + "\"";
-    EXPECT_EQ(std::system(command.c_str()), 0);
+    const qeltest::ProgramRun run = qeltest::RunBuildMachineProgram(
+        QEL_PYTHON,
+        {qeltest::BuildMachinePath(driver), qeltest::BuildMachinePath(IniFile()), qeltest::BuildMachinePath(out)},
+        folder.path());
+    EXPECT_EQ(run.status, 0) << run.err;
     std::vector<std::string> lines;
     std::string text = ReadFile(out);
     for (std::size_t at = 0; at < text.size();) {
@@ -238,6 +240,7 @@ TEST_F(OptionsTest, OkWithAFileThatCannotBeWrittenTellsTheUserAndKeepsTheChoices
   const Case cases[] = {
       {"the folder is a file", folder.file("plain"), L"(error 3)"},
       {"the folder is missing", missing, L"(error 3)"},
+      // Windows opens no folder for writing: access is denied, whatever the folder holds.
       {"the path is a folder", folder.make_dir("taken"), L"(error 5)"},
   };
   std::filesystem::create_directories(folder.path() + "/taken/orbenzaexport7.ini");

@@ -6,6 +6,7 @@
 
 // Project
 #include "pathseparator.h"
+#include "program_run.h"
 #include "scratch_folder.h"
 
 // Third party
@@ -17,7 +18,7 @@
 // Standard library
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -27,12 +28,17 @@ namespace {
 
 // The recording module: answers the dialog, records imports (with whether the file exists) and
 // renders as hexadecimal file-name bytes, one call per line. The script's path comes in a file, so
-// that no shell ever reads it.
+// that no shell ever reads it. Given a folder's path as the script names it and as Python names it
+// (they differ when the script was written by a Windows program under Wine), files below that
+// folder are looked for under Python's name of it.
 const char* const kDriver = R"PY(
 import os, sys, types
 with open(sys.argv[1], "rb") as f:
     script = os.fsdecode(f.read())
 out = sys.argv[2]
+theirs, ours = (sys.argv[3], sys.argv[4]) if len(sys.argv) > 4 else ("", "")
+def local(path):
+    return ours + path[len(theirs):] if theirs and path.startswith(theirs) else path
 calls = []
 qel = types.ModuleType("qel")
 qel.DIALOG_TEXT = 1
@@ -49,7 +55,7 @@ class RenderOptions:
     def setMaxTimeRendering(self, n): calls.append("time %d" % n)
 qel.getRenderOptions = lambda: RenderOptions()
 def importFile(path, a, b, io):
-    calls.append("import %s %d" % (os.fsencode(path).hex(), os.path.isfile(path)))
+    calls.append("import %s %d" % (os.fsencode(path).hex(), os.path.isfile(local(path))))
     return True
 qel.importFile = importFile
 qel.setCamera = lambda cam: calls.append("camera " + cam)
@@ -76,13 +82,23 @@ std::string Hex(const std::string& bytes) {
 }
 
 std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(std::filesystem::u8path(path), std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
 }
 
-void WriteFile(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+void WriteFile(const std::string& path, const std::string& text) {
+  std::ofstream(std::filesystem::u8path(path), std::ios::binary) << text;
+}
+
+// The path as the script names it: the platform's separator is a forward slash there.
+std::string ScriptPath(std::string path) {
+  for (char& c : path) {
+    if (c == static_cast<char>(kPathSeparator)) c = '/';
+  }
+  return path;
+}
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -99,15 +115,19 @@ class RenderFramesScriptTest : public ::testing::Test {
     const std::string out = folder.file("calls.txt");
     const std::string scriptName = folder.file("script.txt");
     WriteFile(driver, kDriver);
-    WriteFile(scriptName, base + ".py");
-    const std::string command =
-        std::string("\"") + QEL_PYTHON + "\" \"" + driver + "\" \"" + scriptName + "\" \"" + out + "\" > /dev/null";
-    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    WriteFile(scriptName, qeltest::BuildMachinePath(base + ".py"));
+    const qeltest::ProgramRun run = qeltest::RunBuildMachineProgram(
+        QEL_PYTHON,
+        {qeltest::BuildMachinePath(driver), qeltest::BuildMachinePath(scriptName), qeltest::BuildMachinePath(out),
+         ScriptPath(folder.path()), qeltest::BuildMachinePath(folder.path())},
+        folder.path());
+    EXPECT_EQ(run.status, 0) << run.err;
     return Lines(ReadFile(out));
   }
 
   // What the driver records for frames 0 .. lastFrame of base when every frame file exists.
   static std::vector<std::string> Expected(const std::string& base, int lastFrame) {
+    const std::string scriptBase = ScriptPath(base);
     std::vector<std::string> calls = {"dialog Render 3ds max frames||oext,width,height,max_samples,max_time,cam",
                                       "queue True", "samples 8"};
     for (int i = 0; i <= lastFrame; ++i) {
@@ -115,14 +135,16 @@ class RenderFramesScriptTest : public ::testing::Test {
       char five[16];
       std::snprintf(four, sizeof four, "%04d", i);
       std::snprintf(five, sizeof five, "%05d", i);
-      calls.push_back("import " + Hex(base + four + ".nyv") + " 1");
+      calls.push_back("import " + Hex(scriptBase + four + ".nyv") + " 1");
       calls.push_back("frame " + std::to_string(i));
-      calls.push_back("render " + Hex(base + five + ".png") + " 64 32");
+      calls.push_back("render " + Hex(scriptBase + five + ".png") + " 64 32");
     }
     return calls;
   }
 
+  // The frame files of base, in the folder that base ends in (made when missing).
   static void MakeFrames(const std::string& base, int lastFrame) {
+    std::filesystem::create_directories(std::filesystem::u8path(base).parent_path());
     for (int i = 0; i <= lastFrame; ++i) {
       char four[16];
       std::snprintf(four, sizeof four, "%04d", i);
@@ -147,11 +169,16 @@ TEST_F(RenderFramesScriptTest, FileNamesImportExactlyTheFilesThatExist) {
     const char* label;
     std::string name;
   };
+  // A backslash separates folders on Windows, which the script names with forward slashes there.
   const Case cases[] = {
+#ifndef _WIN32  // characters that Windows file names cannot hold
       {"double quote", "say \"cut\""},
+#endif
       {"backslash", "a\\b\\"},
+#ifndef _WIN32
       {"line feed", "two\nlines"},
       {"carriage return and tab", "cr\rtab\t"},
+#endif
       {"blanks", "  lots of  blanks "},
       {"non-ASCII letters",
        "\xC3\xA9t\xC3\xA9 \xC5\x81\xC3\xB3"
@@ -171,10 +198,7 @@ TEST_F(RenderFramesScriptTest, WritesTheScriptLineForLineAndOverwrites) {
   WriteFile(base + ".py", std::string(10000, '#'));
   WriteRenderFramesScript(base, 120);
   // Inside the script the platform's separator is a forward slash.
-  std::string scriptBase = base;
-  for (char& c : scriptBase) {
-    if (c == static_cast<char>(kPathSeparator)) c = '/';
-  }
+  const std::string scriptBase = ScriptPath(base);
   const std::string expected[] = {
       "import os",
       "def cleanExt(ext):",

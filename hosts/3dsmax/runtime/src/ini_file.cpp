@@ -62,7 +62,10 @@ IniFile::Status IniFile::Load(const std::string& path, IniFile& file) {
   const std::wstring wide = Utf8ToWide(path);
   struct _stat info;
   if (_wstat(wide.c_str(), &info) != 0) return errno == ENOENT ? Status::Missing : Status::Unreadable;
-  if ((info.st_mode & _S_IFMT) != _S_IFREG) return Status::Unreadable;
+  if ((info.st_mode & _S_IFMT) != _S_IFREG) {
+    errno = EISDIR;
+    return Status::Unreadable;
+  }
   std::FILE* in = _wfopen(wide.c_str(), L"rb");
 #else
   struct stat info;
@@ -329,11 +332,46 @@ std::string IniFile::Bytes() const {
 
 #ifdef _WIN32
 
+namespace {
+
+// Sets errno, which the caller reads, to the C runtime's number for the error of a failed Windows call.
+void SetErrnoOfWindowsError(DWORD error) {
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+      errno = ENOENT;
+      break;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+      errno = EACCES;
+      break;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      errno = ENOSPC;
+      break;
+    case ERROR_FILENAME_EXCED_RANGE:
+      errno = ENAMETOOLONG;
+      break;
+    default:
+      errno = EIO;
+  }
+}
+
+}  // namespace
+
 bool ReplaceFileContents(const std::string& path, const std::string& bytes) {
   // A file of its own beside the target, moved over it once it is on the disk.
   const std::wstring target = Utf8ToWide(path);
   struct _stat info;
   if (_wstat(target.c_str(), &info) == 0 && (info.st_mode & _S_IFMT) != _S_IFREG) return false;
+  // Windows refuses to write a read-only file; a move over it is refused here as well, since not
+  // every implementation of the move refuses it.
+  const DWORD attributes = GetFileAttributesW(target.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+    errno = EACCES;
+    return false;
+  }
   std::wstring temporary;
   std::FILE* out = nullptr;
   for (unsigned n = GetCurrentProcessId(); out == nullptr && n < GetCurrentProcessId() + 100; ++n) {
@@ -345,8 +383,16 @@ bool ReplaceFileContents(const std::string& path, const std::string& bytes) {
   ok = std::fflush(out) == 0 && ok;
   ok = ok && _commit(_fileno(out)) == 0;
   ok = std::fclose(out) == 0 && ok;
-  ok = ok && MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-  if (!ok) _wremove(temporary.c_str());
+  if (ok && MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == 0) {
+    SetErrnoOfWindowsError(GetLastError());
+    ok = false;
+  }
+  if (!ok) {
+    // The caller reads the reason from errno, which removing the temporary must not change.
+    const int error = errno;
+    _wremove(temporary.c_str());
+    errno = error;
+  }
   return ok;
 }
 
