@@ -436,4 +436,18 @@ TEST_F(ModelLoaderTest, AJsonFileIsReadAsASceneFileWhateverTheCaseOfItsExtension
   EXPECT_NE(hostrt::FindNode(L"FromJson"), nullptr);
 }
 
+#ifdef _WIN32
+// The Windows build has no model importer: a model file is refused, naming the file and what the
+// build reads, and the scene stays as it was.
+TEST_F(ModelLoaderTest, ABuildWithoutTheImporterRefusesModelFilesAndSaysWhatItReads) {
+  Write("two.mtl", kTwoMaterialsMtl);
+  const std::string path = Write("two.obj", kTwoMaterialsObj);
+  std::string error;
+  EXPECT_FALSE(maxscene::LoadSceneOrModelFile(path, error));
+  EXPECT_EQ(error,
+            path + ": model files are not read by this build of the host program; it reads JSON scene files (.json)");
+  EXPECT_EQ(hostrt::SceneRoot()->NumberOfChildren(), 0);
+}
+#endif
+
 }  // namespace
