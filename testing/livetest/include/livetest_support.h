@@ -72,8 +72,16 @@ std::string folder_of(const std::string& path);
 struct Announced {
   pid_t pid = 0;
   int port = 0;
+  std::string file;  // the announcement
 };
 std::vector<Announced> announced_standins(const std::string& dir);
+
+#ifdef _WIN32
+// The announced stand-in's process opened with the access asked (a HANDLE to close), or null when
+// it is gone: Windows hands an ended process's id to the next process at once, and a process
+// created after the announcement was written is not the stand-in that wrote it.
+void* open_announced(const Announced& standin, unsigned long access);
+#endif
 
 // A scene that a stand-in kept: its bytes and its result line.
 struct ReceivedScene {

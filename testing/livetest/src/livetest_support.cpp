@@ -217,6 +217,7 @@ std::vector<Announced> announced_standins(const std::string& dir) {
     int pid = 0;  // pid_t is wider than int on Windows
     if (std::sscanf(read_file(dir + "/" + name).c_str(), "pid=%d port=%d", &pid, &announced.port) == 2) {
       announced.pid = pid;
+      announced.file = dir + "/" + name;
       standins.push_back(announced);
     }
   }
@@ -268,10 +269,27 @@ void await_announcement(const std::string& dir, pid_t pid, int& port, Ended ende
 
 #ifdef _WIN32
 
+void* open_announced(const Announced& standin, unsigned long access) {
+  WIN32_FILE_ATTRIBUTE_DATA announcement{};
+  if (GetFileAttributesExW(qeltest::WideText(standin.file).c_str(), GetFileExInfoStandard, &announcement) == 0) {
+    return nullptr;
+  }
+  const HANDLE process =
+      OpenProcess(access | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(standin.pid));
+  if (process == nullptr) return nullptr;
+  FILETIME created{}, exited{}, kernel{}, user{};
+  if (GetProcessTimes(process, &created, &exited, &kernel, &user) == 0 ||
+      CompareFileTime(&created, &announcement.ftLastWriteTime) > 0) {
+    CloseHandle(process);
+    return nullptr;
+  }
+  return process;
+}
+
 void kill_announced(const std::string& dir) {
   for (const Announced& standin : announced_standins(dir)) {
     // A stand-in that has ended is left alone: its id may belong to someone else by now.
-    const HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, static_cast<DWORD>(standin.pid));
+    const HANDLE process = static_cast<HANDLE>(open_announced(standin, PROCESS_TERMINATE | SYNCHRONIZE));
     if (process == nullptr) continue;
     if (WaitForSingleObject(process, 0) == WAIT_TIMEOUT) {
       TerminateProcess(process, 9);

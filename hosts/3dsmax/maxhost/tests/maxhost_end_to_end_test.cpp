@@ -110,32 +110,28 @@ struct HandleCloser {
 };
 using OwnedHandle = std::unique_ptr<void, HandleCloser>;
 
-OwnedHandle OpenedProcess(pid_t pid, DWORD access) {
-  return OwnedHandle(OpenProcess(access, FALSE, static_cast<DWORD>(pid)));
-}
-
 #endif
 
 // Whether the process still runs: it has not ended (nor, here, is it a zombie left unreaped).
-bool StillRuns(pid_t pid) {
+bool StillRuns(const livetest::Announced& standin) {
 #ifdef _WIN32
-  const OwnedHandle process = OpenedProcess(pid, SYNCHRONIZE);
+  const OwnedHandle process(static_cast<HANDLE>(livetest::open_announced(standin, SYNCHRONIZE)));
   return process != nullptr && WaitForSingleObject(process.get(), 0) == WAIT_TIMEOUT;
 #else
-  const char state = marks::process_state(pid);
+  const char state = marks::process_state(standin.pid);
   return state != 0 && state != 'Z';
 #endif
 }
 
 // Stops a process that the test did not start itself (a renderer that the host launched).
-void Kill(pid_t pid) {
+void Kill(const livetest::Announced& standin) {
 #ifdef _WIN32
-  const OwnedHandle process = OpenedProcess(pid, PROCESS_TERMINATE | SYNCHRONIZE);
+  const OwnedHandle process(static_cast<HANDLE>(livetest::open_announced(standin, PROCESS_TERMINATE | SYNCHRONIZE)));
   if (process == nullptr) return;
   TerminateProcess(process.get(), 9);
   WaitForSingleObject(process.get(), INFINITE);
 #else
-  ::kill(pid, SIGKILL);
+  ::kill(standin.pid, SIGKILL);
 #endif
 }
 
@@ -624,8 +620,8 @@ TEST_F(MaxhostTest, ALaunchedRendererDoesNotHoldTheHostsOutput) {
   const std::vector<livetest::Announced> launched = livetest::announced_standins(state_);
   ASSERT_EQ(launched.size(), 1u) << run.output;
   // The output ended while the renderer still runs.
-  EXPECT_TRUE(StillRuns(launched[0].pid)) << run.output;
-  Kill(launched[0].pid);
+  EXPECT_TRUE(StillRuns(launched[0])) << run.output;
+  Kill(launched[0]);
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_EQ(livetest::received_scenes(state_).size(), 1u) << run.output;
 }
@@ -637,7 +633,7 @@ TEST_F(MaxhostTest, ALaunchedRendererWithoutAFolderOfItsOwnKeepsScenesInItsResou
                            "ORBENZA_STANDIN_LIFETIME_MS=60000");
   const std::string resources = dir_.file("resources");
   const std::vector<livetest::Announced> launched = livetest::announced_standins(resources);
-  for (const livetest::Announced& standin : launched) Kill(standin.pid);
+  for (const livetest::Announced& standin : launched) Kill(standin);
   EXPECT_EQ(run.status, 0) << run.err << run.out;
   EXPECT_FALSE(Contains(run.out, "message box")) << run.out;
   ASSERT_EQ(launched.size(), 1u);
