@@ -118,15 +118,6 @@ std::string PlatformPath(std::string path) {
   return path;
 }
 
-std::string RegistryText(const std::string& text) {
-  std::string quoted = "\"";
-  for (const char c : text) {
-    if (c == '\\' || c == '"') quoted += '\\';
-    quoted += c;
-  }
-  return quoted + '"';
-}
-
 scenetext::Document ReadScene(const std::string& path) {
   if (!FileExists(path)) throw scenetext::LookupError("no scene file " + path);
   return scenetext::parse(ReadFile(path));

@@ -5,6 +5,7 @@
 
 // Project
 #include "options.h"
+#include "registry_seed.h"
 #include "scenetext_reader.h"
 #include "scratch_folder.h"
 
@@ -66,7 +67,6 @@ bool FileExists(const std::string& path);
 // The path with each slash replaced by the platform's separator, the form in which the host gives
 // back a path it resolved (the same path here, backslashes on Windows).
 std::string PlatformPath(std::string path);
-// A text value of the registry export format: quoted, with backslashes and quotes escaped.
-std::string RegistryText(const std::string& text);
+using qeltest::RegistryText;
 // The scene file at path, read by the scene-text reader.
 scenetext::Document ReadScene(const std::string& path);

@@ -44,16 +44,6 @@ std::vector<std::string> lines_of(const std::string& text) {
   return lines;
 }
 
-// A text value as the export format writes it.
-std::string quoted(const std::string& text) {
-  std::string out = "\"";
-  for (const char c : text) {
-    if (c == '\\' || c == '"') out += '\\';
-    out += c;
-  }
-  return out + "\"";
-}
-
 // A death test runs its statement in a child process: here a forked copy of the test, on Windows
 // a new run of the program that makes the fixture afresh and runs the test up to that statement.
 // The new run takes the folder of the test that started it from this variable, so that both see
@@ -75,8 +65,8 @@ class LogFile : public ::testing::Test {
                     "Windows Registry Editor Version 5.00\r\n\r\n"
                     "[HKEY_CURRENT_USER\\SOFTWARE\\Tarsel\\Orbenza 11]\r\n"
                     "\"BinName\"=" +
-                        quoted((folder_ / "orbenza").u8string()) + "\r\n" +
-                        "\"ResourceFolder\"=" + quoted((folder_ / "resources").u8string()) + "\r\n");
+                        qeltest::RegistryText((folder_ / "orbenza").u8string()) + "\r\n" +
+                        "\"ResourceFolder\"=" + qeltest::RegistryText((folder_ / "resources").u8string()) + "\r\n");
   }
 
   fs::path log_path() const { return folder_ / "resources" / "sceneapi.log"; }

@@ -20,16 +20,6 @@ namespace fs = std::filesystem;
 
 std::wstring wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
 
-// A text value as the export format writes it.
-std::string quoted(const std::string& text) {
-  std::string out = "\"";
-  for (const char c : text) {
-    if (c == '\\' || c == '"') out += '\\';
-    out += c;
-  }
-  return out + "\"";
-}
-
 enum class Hive { user, machine };
 
 // What of an installation exists on disk.
@@ -64,9 +54,9 @@ class Installations : public ::testing::Test {
     std::ofstream(place / "orbenza") << "program\n";
     if (entry.damage == Damage::no_program) fs::remove(place / "orbenza");
     if (entry.damage == Damage::no_resources) fs::remove(place / "resources");
-    return section(hive, entry.subkey) + "\"BinName\"=" + quoted((place / "orbenza").string()) + "\r\n" +
-           "\"BinFolder\"=" + quoted(entry.subkey) + "\r\n" +
-           "\"ResourceFolder\"=" + quoted((place / "resources").string()) + "\r\n" + extra;
+    return section(hive, entry.subkey) + "\"BinName\"=" + qeltest::RegistryText((place / "orbenza").string()) + "\r\n" +
+           "\"BinFolder\"=" + qeltest::RegistryText(entry.subkey) + "\r\n" +
+           "\"ResourceFolder\"=" + qeltest::RegistryText((place / "resources").string()) + "\r\n" + extra;
   }
 
   static qeltest::RegistryHive seed_hive(Hive hive) {
@@ -192,23 +182,37 @@ TEST_F(Installations, CandidatesOfOneHiveAndTheirFallbacks) {
   const Case cases[] = {
       {"the highest major", usual, "", 5, 20, L"Orbenza 14|14"},
       {"the highest major in the range", usual, "", 5, 12, L"Orbenza 12|12"},
-      {"the active path before higher majors", usual, active + quoted("/opt/tarsel/Orbenza 11/"), 5, 20,
+      {"the active path before higher majors", usual, active + qeltest::RegistryText("/opt/tarsel/Orbenza 11/"), 5, 20,
        L"Orbenza 11|11"},
-      {"an active path with backslashes", usual, active + quoted("C:\\Program Files\\Tarsel\\Orbenza 11\\"), 5, 20,
-       L"Orbenza 11|11"},
+      {"an active path with backslashes", usual,
+       active + qeltest::RegistryText("C:\\Program Files\\Tarsel\\Orbenza 11\\"), 5, 20, L"Orbenza 11|11"},
       {"an active path out of range falls back to the version", usual,
-       active + quoted("/opt/Orbenza 14/") + "\r\n" + version + quoted("Orbenza 11"), 5, 12, L"Orbenza 11|11"},
+       active + qeltest::RegistryText("/opt/Orbenza 14/") + "\r\n" + version + qeltest::RegistryText("Orbenza 11"), 5,
+       12, L"Orbenza 11|11"},
       {"a version out of range falls back to the enumeration", usual,
-       active + quoted("/opt/Orbenza 14/") + "\r\n" + version + quoted("Orbenza 14"), 5, 12, L"Orbenza 12|12"},
+       active + qeltest::RegistryText("/opt/Orbenza 14/") + "\r\n" + version + qeltest::RegistryText("Orbenza 14"), 5,
+       12, L"Orbenza 12|12"},
       {"only Orbenza 11 for 11 to 11", usual,
-       active + quoted("/opt/Orbenza 12/") + "\r\n" + version + quoted("Orbenza 12"), 11, 11, L"Orbenza 11|11"},
-      {"the version names its subkey", usual, version + quoted("Orbenza 12"), 5, 20, L"Orbenza 12|12"},
-      {"an active path without an installation", usual, active + quoted("/opt/tarsel/Orbenza 13/"), 5, 20,
+       active + qeltest::RegistryText("/opt/Orbenza 12/") + "\r\n" + version + qeltest::RegistryText("Orbenza 12"), 11,
+       11, L"Orbenza 11|11"},
+      {"the version names its subkey", usual, version + qeltest::RegistryText("Orbenza 12"), 5, 20, L"Orbenza 12|12"},
+      {"an active path without an installation", usual, active + qeltest::RegistryText("/opt/tarsel/Orbenza 13/"), 5,
+       20, L"Orbenza 14|14"},
+      {"an active path without a number", usual, active + qeltest::RegistryText("/opt/tarsel/current"), 5, 20,
        L"Orbenza 14|14"},
-      {"an active path without a number", usual, active + quoted("/opt/tarsel/current"), 5, 20, L"Orbenza 14|14"},
-      {"a version without digits after its blank", {{"Orbenza x"}}, version + quoted("Orbenza x"), 5, 20, L"none"},
-      {"a version naming another subkey", {{"Custom 9"}}, version + quoted("Custom 9"), 5, 20, L"Custom 9|9"},
-      {"major 0 is never taken", {{"Orbenza 0"}}, version + quoted("Orbenza 0"), 0, 20, L"none"},
+      {"a version without digits after its blank",
+       {{"Orbenza x"}},
+       version + qeltest::RegistryText("Orbenza x"),
+       5,
+       20,
+       L"none"},
+      {"a version naming another subkey",
+       {{"Custom 9"}},
+       version + qeltest::RegistryText("Custom 9"),
+       5,
+       20,
+       L"Custom 9|9"},
+      {"major 0 is never taken", {{"Orbenza 0"}}, version + qeltest::RegistryText("Orbenza 0"), 0, 20, L"none"},
       {"a deleted program is skipped",
        {{"Orbenza 11"}, {"Orbenza 12", Damage::no_program}},
        "",
@@ -223,7 +227,7 @@ TEST_F(Installations, CandidatesOfOneHiveAndTheirFallbacks) {
        L"Orbenza 11|11"},
       {"a damaged active installation falls back",
        {{"Orbenza 11"}, {"Orbenza 12", Damage::no_program}},
-       active + quoted("/opt/Orbenza 12/"),
+       active + qeltest::RegistryText("/opt/Orbenza 12/"),
        5,
        20,
        L"Orbenza 11|11"},
@@ -292,8 +296,8 @@ TEST_F(Installations, ValuesLongerThanTheirBuffersCountAsMissing) {
     ASSERT_EQ(resources.size(), c.resources_length);
     const std::string program = (folder_ / "orbenza").string();
     std::ofstream(program) << "program\n";
-    write_hive(Hive::user, section(Hive::user, "Orbenza 11") + "\"BinName\"=" + quoted(program) +
-                               "\r\n\"ResourceFolder\"=" + quoted(resources) + "\r\n");
+    write_hive(Hive::user, section(Hive::user, "Orbenza 11") + "\"BinName\"=" + qeltest::RegistryText(program) +
+                               "\r\n\"ResourceFolder\"=" + qeltest::RegistryText(resources) + "\r\n");
     EXPECT_EQ(renderer.bin_name(5, 20), c.valid ? wide(program) : L"");
     EXPECT_EQ(renderer.resource_folder(5, 20), c.resources_read ? wide(resources) : L"");
   }
@@ -303,8 +307,8 @@ TEST_F(Installations, ValuesLongerThanTheirBuffersCountAsMissing) {
     SCOPED_TRACE(length);
     const std::string program = folder_of_length(length - 2) + "/p";
     std::ofstream(program) << "program\n";
-    write_hive(Hive::user, section(Hive::user, "Orbenza 11") + "\"BinName\"=" + quoted(program) +
-                               "\r\n\"ResourceFolder\"=" + quoted(resources) + "\r\n");
+    write_hive(Hive::user, section(Hive::user, "Orbenza 11") + "\"BinName\"=" + qeltest::RegistryText(program) +
+                               "\r\n\"ResourceFolder\"=" + qeltest::RegistryText(resources) + "\r\n");
     EXPECT_EQ(renderer.bin_name(5, 20), length == 259 ? wide(program) : L"");
     EXPECT_EQ(renderer.resource_folder(5, 20), wide(resources)) << "the installation is valid";
     EXPECT_EQ(renderer.launch(5, 20), false) << "no program to start";
@@ -330,8 +334,8 @@ TEST_F(Installations, LiveLinkPortsAsNumbersOrTexts) {
       {"a text, then a number", first + "\"5000\"\r\n" + last + "dword:0000138c\r\n", -1, 5000, -99},
       {"text with blanks and more after the digits", first + "\"  5001x\"\r\n" + last + "\"5004\"\r\n", 0, 5001, 5004},
       {"text without digits", first + "\"none\"\r\n" + last + "\"5004\"\r\n", 0, 0, 5004},
-      {"255 characters fit", first + quoted(std::string(251, ' ') + "5000") + "\r\n", -1, 5000, -99},
-      {"256 characters do not", first + quoted(std::string(252, ' ') + "5000") + "\r\n", -2, -99, -99},
+      {"255 characters fit", first + qeltest::RegistryText(std::string(251, ' ') + "5000") + "\r\n", -1, 5000, -99},
+      {"256 characters do not", first + qeltest::RegistryText(std::string(252, ' ') + "5000") + "\r\n", -2, -99, -99},
       {"no ports", "", -2, -99, -99},
   };
   for (const Case& c : cases) {
@@ -348,8 +352,9 @@ TEST_F(Installations, LiveLinkPortsAsNumbersOrTexts) {
 TEST_F(Installations, LaunchStartsTheRegisteredProgramAndReturnsAtOnce) {
   const std::string resources = (folder_ / "resources").string();
   fs::create_directories(resources);
-  write_hive(Hive::machine, section(Hive::machine, "Orbenza 11") + "\"BinName\"=" + quoted(QEL_MARK_PROGRAM) +
-                                "\r\n\"ResourceFolder\"=" + quoted(resources) + "\r\n");
+  write_hive(Hive::machine, section(Hive::machine, "Orbenza 11") +
+                                "\"BinName\"=" + qeltest::RegistryText(QEL_MARK_PROGRAM) +
+                                "\r\n\"ResourceFolder\"=" + qeltest::RegistryText(resources) + "\r\n");
   // The program waits for its release, so launch returning shows that it does not wait for it.
   ASSERT_TRUE(RendererInstallation::instance().launch(5, 20));
   const std::optional<marks::Started> started = marks::read_started(folder_ / "marks");
