@@ -20,23 +20,7 @@ if [ "${1:-}" = "--live" ]; then
   rm -rf "$run"
   mkdir -p "$run/resources" "$run/config"
   # Four consecutive ports on 127.0.0.1 that are free now.
-  first=$(python3 -c '
-import socket
-for base in range(47100, 48000, 4):
-    try:
-        held = []
-        for port in range(base, base + 4):
-            s = socket.socket()
-            held.append(s)
-            s.bind(("127.0.0.1", port))
-        print(base)
-        break
-    except OSError:
-        pass
-    finally:
-        for s in held:
-            s.close()
-')
+  first="$(scripts/free-ports.sh 4 47100)"
   last=$((first + 3))
   bin_folder="$(pwd)/build/default/importers/sceneapi/livelink/bin"
   standin="$(pwd)/build/default/tools/renderer-standin/renderer-standin"

@@ -88,23 +88,7 @@ others="$(cd "$work/windows" && find . -type f ! -path './config/*' | sort)"
 [ "$status" = 0 ] && echo "windows-e2e.sh: $(echo "$files" | wc -l) files equal between the Linux and the Windows build"
 
 # The live road. Eight consecutive ports on 127.0.0.1 that are free now: four for each side.
-first=$(python3 -c '
-import socket
-for base in range(47200, 48000, 8):
-    held = []
-    try:
-        for port in range(base, base + 8):
-            s = socket.socket()
-            held.append(s)
-            s.bind(("127.0.0.1", port))
-        print(base)
-        break
-    except OSError:
-        pass
-    finally:
-        for s in held:
-            s.close()
-')
+first="$("$root/scripts/free-ports.sh" 8 47200)"
 [ -n "$first" ] || { echo "windows-e2e.sh: no eight free ports for the live road" >&2; exit 1; }
 
 # registry <file> <renderer> <program folder> <resource folder> <first port>: the installation
