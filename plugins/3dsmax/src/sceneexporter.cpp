@@ -115,7 +115,8 @@ bool SceneExporter::ExportLive(const std::string& name) {
   sink->close();
   if (linkSink->last_error() != errorBeforeClose) transferred = false;
   sink.reset();
-  if (!update) fullSceneInstance = transferred ? reached.process_id : 0;
+  // A cancelled walk sent part of the scene: no instance holds it whole.
+  if (!update) fullSceneInstance = transferred && !ip->GetCancel() ? reached.process_id : 0;
   if (!transferred) ShowError(kNoLinkMessage);
   return transferred;
 }

@@ -111,7 +111,7 @@ class SceneExporter {
   bool update = false;
   // The process id of the renderer instance that took the last whole scene (0: none known). The
   // live road reads it and, after a transfer, leaves the instance that now holds the whole scene
-  // (0 after a whole transfer that failed, which may have left a part).
+  // (0 after a whole transfer that failed or was cancelled, which may have left a part).
   std::int64_t fullSceneInstance = 0;
   // The chosen scene file, wide again (empty on the live road); baked textures go beside it when
   // there is no renderer installation.

@@ -573,6 +573,41 @@ TEST_F(SceneExporterTest, AFailedConversionIsLoggedWithItsNodeOnTheFileAndTheLiv
       << log;
 }
 
+// A "Render" cut short by a cancel leaves the renderer with part of the scene: no instance holds
+// the whole scene afterwards, so the next "Update" is sent whole.
+TEST_F(SceneExporterTest, ACancelledRenderLeavesNoInstanceHoldingTheWholeScene) {
+  qeltest::ScratchFolder dir;
+  const livetest::PortRange ports(4);
+  livetest::TestRegistry registry(dir, qeltest::RegistryReach::process);
+  livetest::Installation installation;
+  installation.bin_name = livetest::standin_program();
+  installation.bin_folder = livetest::folder_of(QEL_LIVELINK_LIBRARY);
+  installation.resource_folder = dir.make_dir("resources");
+  installation.first_port = ports.first();
+  installation.last_port = ports.last();
+  registry.write({installation});
+  livetest::Standin standin(dir.make_dir("standin"),
+                            {"--ports", std::to_string(ports.first()) + "-" + std::to_string(ports.last())});
+  ASSERT_TRUE(standin.running());
+  for (int i = 0; i < 4; ++i) MakeNode(L"Node" + std::to_wstring(i));
+
+  // Each "Render" under the host's progress bar, as the action runs it.
+  std::unique_ptr<SceneExporter> exporter = MakeExporter();
+  const auto render = [&] {
+    Core()->ProgressStart(_M("Export NYV File."), true, ExportProgressFn, nullptr);
+    const bool whole = exporter->Export("", false, false, false);
+    Core()->ProgressEnd();
+    return whole;
+  };
+  ASSERT_TRUE(render());
+  EXPECT_EQ(exporter->fullSceneInstance, static_cast<std::int64_t>(standin.pid()));
+
+  hostrt::RequestCancelAfter(2);
+  EXPECT_FALSE(render());
+  EXPECT_EQ(exporter->fullSceneInstance, 0);
+  EXPECT_TRUE(hosttest::MessageBoxes().empty());
+}
+
 TEST_F(SceneExporterTest, TheLiveRoadWithoutARendererEndsInTheMessageBox) {
   qeltest::RegistrySeed registry(folder.path());
   registry.write(qeltest::RegistryHive::user, "Windows Registry Editor Version 5.00\r\n");
