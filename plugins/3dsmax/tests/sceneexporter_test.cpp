@@ -531,20 +531,9 @@ TEST_F(SceneExporterTest, AnErrorWhileTheSceneIsWrittenKeepsTheEarlierFile) {
 TEST_F(SceneExporterTest, AFailedConversionIsLoggedWithItsNodeOnTheFileAndTheLiveRoad) {
   // A renderer that the live road reaches; its resource folder holds the library's log.
   qeltest::ScratchFolder dir;
-  const std::string resources = dir.make_dir("resources");
-  const livetest::PortRange ports(4);
-  // Read by this process alone: the stand-in is told its folder and ports.
-  livetest::TestRegistry registry(dir, qeltest::RegistryReach::process);
-  livetest::Installation installation;
-  installation.bin_name = livetest::standin_program();
-  installation.bin_folder = livetest::folder_of(QEL_LIVELINK_LIBRARY);
-  installation.resource_folder = resources;
-  installation.first_port = ports.first();
-  installation.last_port = ports.last();
-  registry.write({installation});
-  livetest::Standin standin(dir.make_dir("standin"),
-                            {"--ports", std::to_string(ports.first()) + "-" + std::to_string(ports.last())});
-  ASSERT_TRUE(standin.running());
+  const livetest::RegisteredRenderer renderer(dir, QEL_LIVELINK_LIBRARY);
+  ASSERT_TRUE(renderer.running());
+  const std::string& resources = renderer.resources();
 
   struct Case {
     const char* label;
@@ -577,18 +566,8 @@ TEST_F(SceneExporterTest, AFailedConversionIsLoggedWithItsNodeOnTheFileAndTheLiv
 // the whole scene afterwards, so the next "Update" is sent whole.
 TEST_F(SceneExporterTest, ACancelledRenderLeavesNoInstanceHoldingTheWholeScene) {
   qeltest::ScratchFolder dir;
-  const livetest::PortRange ports(4);
-  livetest::TestRegistry registry(dir, qeltest::RegistryReach::process);
-  livetest::Installation installation;
-  installation.bin_name = livetest::standin_program();
-  installation.bin_folder = livetest::folder_of(QEL_LIVELINK_LIBRARY);
-  installation.resource_folder = dir.make_dir("resources");
-  installation.first_port = ports.first();
-  installation.last_port = ports.last();
-  registry.write({installation});
-  livetest::Standin standin(dir.make_dir("standin"),
-                            {"--ports", std::to_string(ports.first()) + "-" + std::to_string(ports.last())});
-  ASSERT_TRUE(standin.running());
+  const livetest::RegisteredRenderer renderer(dir, QEL_LIVELINK_LIBRARY);
+  ASSERT_TRUE(renderer.running());
   for (int i = 0; i < 4; ++i) MakeNode(L"Node" + std::to_wstring(i));
 
   // Each "Render" under the host's progress bar, as the action runs it.
@@ -600,7 +579,7 @@ TEST_F(SceneExporterTest, ACancelledRenderLeavesNoInstanceHoldingTheWholeScene) 
     return whole;
   };
   ASSERT_TRUE(render());
-  EXPECT_EQ(exporter->fullSceneInstance, static_cast<std::int64_t>(standin.pid()));
+  EXPECT_EQ(exporter->fullSceneInstance, static_cast<std::int64_t>(renderer.pid()));
 
   hostrt::RequestCancelAfter(2);
   EXPECT_FALSE(render());

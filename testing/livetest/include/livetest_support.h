@@ -131,4 +131,21 @@ class Standin {
 // Path of the renderer stand-in program.
 std::string standin_program();
 
+// A renderer that the live road reaches: the stand-in registered as the installation (with the
+// live-link library's folder, a resource folder and four ports of its own) in a registry that this
+// process alone reads, and started with its own folder and those ports, running until the end.
+class RegisteredRenderer {
+ public:
+  RegisteredRenderer(const qeltest::ScratchFolder& dir, const std::string& livelink_library);
+  bool running() const { return standin_.running(); }
+  pid_t pid() const { return standin_.pid(); }
+  const std::string& resources() const { return resources_; }
+
+ private:
+  std::string resources_;
+  PortRange ports_{4};
+  TestRegistry registry_;
+  Standin standin_;
+};
+
 }  // namespace livetest

@@ -416,4 +416,18 @@ std::vector<ReceivedScene> Standin::scenes() const {
   return own;
 }
 
+RegisteredRenderer::RegisteredRenderer(const qeltest::ScratchFolder& dir, const std::string& livelink_library)
+    : resources_(dir.make_dir("resources")),
+      registry_(dir, qeltest::RegistryReach::process),
+      standin_(dir.make_dir("standin"),
+               {"--ports", std::to_string(ports_.first()) + "-" + std::to_string(ports_.last())}) {
+  Installation installation;
+  installation.bin_name = standin_program();
+  installation.bin_folder = folder_of(livelink_library);
+  installation.resource_folder = resources_;
+  installation.first_port = ports_.first();
+  installation.last_port = ports_.last();
+  registry_.write({installation});
+}
+
 }  // namespace livetest
